@@ -1,0 +1,4 @@
+import { mountPage } from '../shell/mountPage';
+import { PendingPage } from '../shell/PendingPage';
+
+mountPage(<PendingPage title="About" />);

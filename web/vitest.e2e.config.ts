@@ -1,0 +1,14 @@
+// Browser end-to-end tests: real Chromium (Debian's) driven by playwright-core
+// against the service stand-in serving the browser build.
+import { defineConfig } from 'vitest/config';
+
+export default defineConfig({
+  test: {
+    root: __dirname,
+    include: ['e2e/**/*.e2e.ts'],
+    environment: 'node',
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+  },
+});
