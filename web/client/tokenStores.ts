@@ -1,0 +1,187 @@
+// Where the session tokens live. Inside the desktop host both tokens are kept in
+// the encrypted vault file (so a session survives a restart); in a plain browser
+// only the access token is kept, in session storage, and the refresh token stays
+// in the service's cookie. The short-lived app-unlock token lives in session
+// storage in both modes.
+import { HostOperation, invokeHost, isHostMode } from './hostBridge';
+import type { Vault, VaultStore } from './hostVault';
+
+export interface SessionTokens {
+  accessToken: string;
+  refreshToken?: string | null;
+}
+
+const ACCESS_TOKEN_KEY = 'ravelbloom_web_access_token';
+const LEGACY_REFRESH_TOKEN_KEY = 'ravelbloom_web_refresh_token';
+const DESKTOP_REFRESH_TOKEN_KEY = 'ravelbloom_desktop_refresh_token';
+const UNLOCK_KEY = 'ravelbloom_web_app_unlock';
+const VAULT_FILE = 'ravelbloom-auth.stronghold';
+const VAULT_CLIENT = 'ravelbloom-auth';
+/** An unlock token this close to its expiry is treated as gone. */
+const UNLOCK_MARGIN_MS = 5000;
+
+export const MISSING_DESKTOP_REFRESH_TOKEN = 'Desktop login response did not include a refresh token.';
+
+// ---- desktop store -------------------------------------------------------
+
+interface DesktopVault {
+  vault: Vault;
+  store: VaultStore;
+}
+
+// One open per document, shared by concurrent first calls; a failure is kept so
+// that every later call of this document fails the same way.
+let desktopOpen: Promise<DesktopVault> | undefined;
+
+/** 32 bytes from the web view's cryptographic source as 64 lower-case hex digits. */
+export function generateVaultPasswordOffer(): string {
+  const bytes = crypto.getRandomValues(new Uint8Array(32));
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+async function openDesktopVault(): Promise<DesktopVault> {
+  const [vaultCode, pathCode] = await Promise.all([import('./hostVault'), import('./hostPaths')]);
+  const snapshotPath = await pathCode.joinPath(await pathCode.appDataDir(), VAULT_FILE);
+  const password = await invokeHost<string>(HostOperation.getOrCreateVaultPassword, {
+    generatedPassword: generateVaultPasswordOffer(),
+  });
+  const vault = await vaultCode.Vault.open(snapshotPath, password);
+  let store: VaultStore;
+  try {
+    store = await vault.loadClient(VAULT_CLIENT);
+  } catch {
+    // A first run has no client yet; any load failure means we start a fresh one.
+    store = await vault.createClient(VAULT_CLIENT);
+  }
+  return { vault, store };
+}
+
+function desktopVault(): Promise<DesktopVault> {
+  desktopOpen ??= openDesktopVault();
+  return desktopOpen;
+}
+
+const utf8Encoder = new TextEncoder();
+const utf8Decoder = new TextDecoder();
+
+async function readDesktopRecord(key: string): Promise<string | null> {
+  const { store } = await desktopVault();
+  const bytes = await store.get(key);
+  return bytes === null ? null : utf8Decoder.decode(bytes);
+}
+
+const desktopStore = {
+  getAccessToken: () => readDesktopRecord(ACCESS_TOKEN_KEY),
+  getRefreshToken: () => readDesktopRecord(DESKTOP_REFRESH_TOKEN_KEY),
+  async setTokens(pair: SessionTokens): Promise<void> {
+    const { vault, store } = await desktopVault();
+    if (!pair.refreshToken) throw new Error(MISSING_DESKTOP_REFRESH_TOKEN);
+    await store.insert(ACCESS_TOKEN_KEY, utf8Encoder.encode(pair.accessToken));
+    await store.insert(DESKTOP_REFRESH_TOKEN_KEY, utf8Encoder.encode(pair.refreshToken));
+    await vault.save();
+  },
+  async clearTokens(): Promise<void> {
+    const { vault, store } = await desktopVault();
+    await store.remove(ACCESS_TOKEN_KEY);
+    await store.remove(DESKTOP_REFRESH_TOKEN_KEY);
+    await vault.save();
+  },
+};
+
+// ---- browser store -------------------------------------------------------
+
+const browserSessionStore = {
+  async getAccessToken(): Promise<string | null> {
+    return window.sessionStorage.getItem(ACCESS_TOKEN_KEY);
+  },
+  async getRefreshToken(): Promise<string | null> {
+    return null;
+  },
+  async setTokens(pair: SessionTokens): Promise<void> {
+    // The refresh token stays in the service's cookie in a browser.
+    window.sessionStorage.setItem(ACCESS_TOKEN_KEY, pair.accessToken);
+  },
+  async clearTokens(): Promise<void> {
+    window.sessionStorage.removeItem(ACCESS_TOKEN_KEY);
+    // Older builds kept tokens in local storage; make sure none linger.
+    window.localStorage.removeItem(ACCESS_TOKEN_KEY);
+    window.localStorage.removeItem(LEGACY_REFRESH_TOKEN_KEY);
+  },
+};
+
+function activeStore() {
+  return isHostMode() ? desktopStore : browserSessionStore;
+}
+
+/** The session token store; the mode is decided anew on every call. */
+export const webTokenStore = {
+  getAccessToken: (): Promise<string | null> => activeStore().getAccessToken(),
+  getRefreshToken: (): Promise<string | null> => activeStore().getRefreshToken(),
+  setTokens: (pair: SessionTokens): Promise<void> => activeStore().setTokens(pair),
+  clearTokens: (): Promise<void> => activeStore().clearTokens(),
+};
+
+// ---- app-unlock store ----------------------------------------------------
+
+interface UnlockRecord {
+  token: string;
+  expiresAt: string;
+}
+
+let unlockRecord: UnlockRecord | null = null;
+
+function readUnlockRecord(): UnlockRecord | null {
+  if (unlockRecord) return unlockRecord;
+  try {
+    const text = window.sessionStorage.getItem(UNLOCK_KEY);
+    if (text === null) return null;
+    const parsed = JSON.parse(text) as Partial<UnlockRecord> | null;
+    if (!parsed || typeof parsed !== 'object') return null;
+    if (typeof parsed.token !== 'string' || !parsed.token) return null;
+    if (typeof parsed.expiresAt !== 'string' || !parsed.expiresAt) return null;
+    unlockRecord = { token: parsed.token, expiresAt: parsed.expiresAt };
+    return unlockRecord;
+  } catch {
+    return null;
+  }
+}
+
+function writeUnlockRecord(record: UnlockRecord | null): void {
+  unlockRecord = record;
+  if (record) window.sessionStorage.setItem(UNLOCK_KEY, JSON.stringify(record));
+  else window.sessionStorage.removeItem(UNLOCK_KEY);
+}
+
+/** A date that does not parse never counts as expired. */
+function isNearExpiry(record: UnlockRecord): boolean {
+  const expires = Date.parse(record.expiresAt);
+  return !Number.isNaN(expires) && expires <= Date.now() + UNLOCK_MARGIN_MS;
+}
+
+/** A fresh unlock record, or null (an expiring one is dropped on the way). */
+function freshUnlockRecord(): UnlockRecord | null {
+  const record = readUnlockRecord();
+  if (!record) return null;
+  if (isNearExpiry(record)) {
+    writeUnlockRecord(null);
+    return null;
+  }
+  return record;
+}
+
+export const appUnlockTokenStore = {
+  async getUnlockToken(): Promise<string | null> {
+    return freshUnlockRecord()?.token ?? null;
+  },
+  async setUnlockToken(token: string, expiresAt: string): Promise<void> {
+    writeUnlockRecord({ token, expiresAt });
+  },
+  async clearUnlockToken(): Promise<void> {
+    writeUnlockRecord(null);
+  },
+};
+
+/** Whether an unlock token with more than the safety margin left is at hand. */
+export function hasFreshAppUnlock(): boolean {
+  return freshUnlockRecord() !== null;
+}
