@@ -1,0 +1,24 @@
+#pragma once
+// What the start-up hook does for the vault: create the two data folders and
+// build the vault service with its password-to-key function.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/result.h"
+#include "vault/vault_service.h"
+
+namespace keyring {
+
+inline constexpr const char* kSaltFileName = "stronghold-salt.txt";
+
+struct DataFolders {
+  std::filesystem::path local;    // holds the salt file
+  std::filesystem::path roaming;  // holds the vault file
+};
+
+// Creates both folders (with missing parents) and returns the vault service
+// whose key function reads or creates local/stronghold-salt.txt.
+rvb::Result<std::shared_ptr<vault::VaultService>> install_vault(const DataFolders& folders);
+
+}  // namespace keyring
