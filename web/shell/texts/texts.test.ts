@@ -1,0 +1,149 @@
+import { describe, expect, it } from 'vitest';
+import { screenTextKeys, shellTextDefaults, shellTextKeys, webScreenTextDefaults } from './dictionaries';
+import { placeholderSignature, resolveAppText, resolveScreenText } from './placeholders';
+import { fetchScreenTexts, fetchShellTexts } from './textQueries';
+
+// The naming rule of the dictionary: the lower-cased default with runs of
+// other characters than letters and digits turned into one underscore.
+function spelledName(text: string): string {
+  return text.toLowerCase().replace(/[^a-z0-9]+/g, '_').replace(/^_+|_+$/g, '').slice(0, 65);
+}
+
+describe('dictionaries', () => {
+  it('holds 248 screen texts in the expected screen groups and 52 shell texts', () => {
+    const counts: Record<string, number> = {};
+    for (const key of Object.keys(webScreenTextDefaults)) {
+      const screen = key.split('.')[1];
+      counts[screen] = (counts[screen] ?? 0) + 1;
+    }
+    expect(counts).toEqual({ community: 45, dashboard: 34, notifications: 18, profile: 82, shell: 14, tap: 30, tasks: 25 });
+    expect(Object.keys(counts)).toEqual(['community', 'dashboard', 'notifications', 'profile', 'shell', 'tap', 'tasks']);
+    expect(shellTextKeys).toHaveLength(52);
+    expect(shellTextKeys.slice(0, 2)).toEqual(['web.nav.dashboard', 'web.nav.tap']);
+    expect(shellTextKeys[16]).toBe('web.page.dashboard.subtitle');
+    expect(shellTextKeys.filter((key) => key.startsWith('web.page.'))).toHaveLength(14);
+    expect(Object.values(shellTextDefaults).every((text) => text.trim() !== '')).toBe(true);
+  });
+
+  it('names plain texts after their default, apart from the listed exceptions', () => {
+    const exceptions = new Set([
+      'web.community.title', 'web.community.members', 'web.community.online', 'web.community.value1_views',
+      'web.community.importance.critical', 'web.community.importance.important', 'web.community.reaction.like',
+      'web.community.reaction.dislike', 'web.community.reaction.love', 'web.notifications.title',
+      'web.profile.account_frozen', 'web.tasks.account_frozen', 'web.tap.account_frozen_2', 'web.tap.free_taps_left_2',
+      'web.tap.value1_pending', 'web.tap.value1_x_taps', 'web.tasks.value1_of_value2_required_tasks_completed',
+      'web.tasks.verifying_value1_s', 'web.shell.value1_value2_usdt_value3_reward', 'web.dashboard.reward',
+      'web.dashboard.today',
+    ]);
+    const misnamed = Object.entries(webScreenTextDefaults).filter(([key, text]) => {
+      if (exceptions.has(key) || key.startsWith('web.profile.lock_timing.')) return false;
+      const name = key.split('.').slice(2).join('.');
+      return spelledName(text) !== name;
+    });
+    expect(misnamed).toEqual([]);
+  });
+});
+
+describe('screen text resolution', () => {
+  const defaults = webScreenTextDefaults;
+
+  it.each<[string, string, Record<string, string>, Record<string, string | number>, string]>([
+    ['default with a value', 'web.community.members', {}, { count: '1.2K' }, '1.2K members'],
+    ['translated text with the same placeholder', 'web.community.members', { 'web.community.members': '{count} Mitglieder' }, { count: '1.2K' }, '1.2K Mitglieder'],
+    ['store text missing the placeholder', 'web.community.members', { 'web.community.members': 'Mitglieder' }, { count: '1.2K' }, '1.2K members'],
+    ['store text with a placeholder renamed', 'web.community.members', { 'web.community.members': '{total} members' }, { count: 3 }, '3 members'],
+    ['store text with an extra placeholder', 'web.tap.value1_pending', { 'web.tap.value1_pending': '+{value1} of {value2}' }, { value1: 4 }, '+4 pending'],
+    ['store text of blanks only', 'web.tap.retry', { 'web.tap.retry': '   ' }, {}, 'Retry'],
+    ['store text used untrimmed', 'web.tap.retry', { 'web.tap.retry': ' Again ' }, {}, ' Again '],
+    ['placeholder without a value stays', 'web.tap.value1_pending', {}, {}, '+{value1} pending'],
+    ['unknown key shows itself', 'web.tap.nope', {}, {}, 'web.tap.nope'],
+    ['unknown key ignores a store text with a placeholder', 'web.tap.nope', { 'web.tap.nope': 'Hi {name}' }, {}, 'web.tap.nope'],
+    ['unknown key may take a plain store text', 'web.tap.nope', { 'web.tap.nope': 'Hi' }, {}, 'Hi'],
+    ['placeholders fill each occurrence', 'web.shell.value1_value2_usdt_value3_reward', {}, { value1: 'Gold', value2: '100', value3: 5 }, 'Gold · 100 USDT · 5% reward'],
+  ])('%s', (_name, key, fetched, values, expected) => {
+    expect(resolveScreenText(key, defaults, fetched, values)).toBe(expected);
+  });
+
+  it('builds signatures from distinct sorted names', () => {
+    expect(placeholderSignature('{b} {a} {b} {1x} {_y}')).toBe('a,b');
+    expect(placeholderSignature('no placeholders')).toBe('');
+  });
+});
+
+describe('shell text resolution', () => {
+  it.each<[string, Record<string, string>, string | undefined, string]>([
+    ['web.nav.tap', { 'web.nav.tap': 'Tippen' }, 'Tap to Earn', 'Tippen'],
+    ['web.nav.tap', { 'web.nav.tap': '  ' }, 'Tap to Earn', 'Tap to Earn'],
+    ['web.nav.tap', {}, '', ''],
+    ['web.page.packages.subtitle', {}, 'Buy investment packages and track premium earning capacity.', 'Buy investment packages and track premium earning capacity.'],
+    ['web.page.packages.subtitle', {}, undefined, 'Activate reward packages and track premium tap capacity.'],
+    ['web.nav.unknown', {}, undefined, 'web.nav.unknown'],
+    ['web.nav.tap', { 'web.nav.tap': 'Tap {n}' }, 'Tap to Earn', 'Tap {n}'],
+  ])('t(%j)', (key, fetched, fallback, expected) => {
+    expect(resolveAppText(key, shellTextDefaults, fetched, fallback)).toBe(expected);
+  });
+});
+
+describe('text fetching', () => {
+  function recordingClient(answer: (keys: string[]) => Promise<unknown>) {
+    const calls: string[][] = [];
+    let inFlight = 0;
+    let maxInFlight = 0;
+    return {
+      calls,
+      maxInFlight: () => maxInFlight,
+      publicCmsEntries: async ({ keys = [] }: { locale?: string; keys?: string[] }) => {
+        calls.push(keys);
+        inFlight += 1;
+        maxInFlight = Math.max(maxInFlight, inFlight);
+        try {
+          await new Promise((resolve) => setTimeout(resolve, 1));
+          return await answer(keys);
+        } finally {
+          inFlight -= 1;
+        }
+      },
+    };
+  }
+
+  it('asks for the profile texts in three slices, one after another, later entries winning', async () => {
+    const client = recordingClient(async (keys) =>
+      keys.includes('web.profile.yes')
+        ? [
+            { key: 'web.profile.yes', content: 'Ja' },
+            { key: 'web.profile.yes', content: 'Jawohl' },
+          ]
+        : [],
+    );
+    const texts = await fetchScreenTexts(client, 'profile', 'en');
+    expect(client.calls.map((keys) => keys.length)).toEqual([30, 30, 22]);
+    expect(client.calls.flat()).toEqual(screenTextKeys('profile'));
+    expect(client.maxInFlight()).toBe(1);
+    expect(texts).toEqual({ 'web.profile.yes': 'Jawohl' });
+  });
+
+  it.each([
+    ['community', 2],
+    ['dashboard', 2],
+    ['shell', 1],
+    ['tap', 1],
+  ])('needs the expected number of requests for %s', async (screen, requests) => {
+    const client = recordingClient(async () => []);
+    await fetchScreenTexts(client, screen, 'en');
+    expect(client.calls).toHaveLength(requests);
+  });
+
+  it('fails the whole fetch when one slice fails', async () => {
+    const client = recordingClient(async (keys) => {
+      if (keys[0] !== screenTextKeys('profile')[0]) throw new Error('down');
+      return [{ key: 'web.profile.yes', content: 'Ja' }];
+    });
+    await expect(fetchScreenTexts(client, 'profile', 'en')).rejects.toThrow('down');
+  });
+
+  it('sends all 52 shell keys in one request', async () => {
+    const client = recordingClient(async () => [{ key: 'web.nav.tap', content: 'Tippen' }]);
+    expect(await fetchShellTexts(client, 'en')).toEqual({ 'web.nav.tap': 'Tippen' });
+    expect(client.calls).toEqual([[...shellTextKeys]]);
+  });
+});
