@@ -1,0 +1,18 @@
+// Small helpers the operation groups share.
+import type { ClientCore } from '../ClientCore';
+
+/** An identifier the service issued; inserted into paths unchanged. */
+export type Id = string | number;
+
+/** Operation groups are plain objects whose methods run with the client as `this`. */
+export type Operations<T> = T & ThisType<ClientCore>;
+
+/** An optional body member without a value (null or "") is left out of the JSON text. */
+export function optional<T>(value: T | null | undefined): T | undefined {
+  return value === null || value === '' ? undefined : value;
+}
+
+/** A path segment the caller chose, kept as one segment. */
+export function segment(value: Id): string {
+  return encodeURIComponent(String(value));
+}

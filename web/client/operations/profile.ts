@@ -1,0 +1,76 @@
+// Profile, preferences, two-factor codes and the app lock's passkeys.
+import type { JsonObject } from '../types';
+import { segment, type Operations } from './common';
+
+export interface ProfileFields {
+  firstName?: string | null;
+  lastName?: string | null;
+  nickname?: string | null;
+  dateOfBirth?: string | null;
+}
+
+export interface PreferenceFields {
+  themePreference?: string;
+  languagePreference?: string;
+  notificationPreference?: { inApp: boolean; email: boolean };
+  preferredTapMode?: string;
+}
+
+export interface ProfileOperations {
+  me(): Promise<JsonObject>;
+  updateProfile(fields: ProfileFields): Promise<JsonObject>;
+  security(): Promise<JsonObject>;
+  changePassword(args: { currentPassword: string; newPassword: string }): Promise<JsonObject>;
+  setupTwoFactor(): Promise<JsonObject>;
+  confirmTwoFactor(code: string): Promise<JsonObject>;
+  disableTwoFactor(code: string): Promise<JsonObject>;
+  preferences(): Promise<JsonObject>;
+  updatePreferences(fields: PreferenceFields): Promise<JsonObject>;
+  appLockStatus(): Promise<JsonObject>;
+  beginWebAuthnRegistration(): Promise<JsonObject>;
+  beginWebAuthnAuthentication(): Promise<JsonObject>;
+  removeWebAuthnCredential(credentialId: string): Promise<JsonObject | null>;
+}
+
+export const profileOperations: Operations<ProfileOperations> = {
+  me() {
+    return this.request('/me/profile');
+  },
+  updateProfile({ firstName, lastName, nickname, dateOfBirth }) {
+    return this.request('/me/profile', { method: 'PATCH', body: { firstName, lastName, nickname, dateOfBirth } });
+  },
+  security() {
+    return this.request('/me/security');
+  },
+  changePassword({ currentPassword, newPassword }) {
+    return this.request('/me/security/change-password', { method: 'POST', body: { currentPassword, newPassword } });
+  },
+  setupTwoFactor() {
+    return this.request('/me/security/2fa/setup', { method: 'POST', body: {} });
+  },
+  confirmTwoFactor(code) {
+    return this.request('/me/security/2fa/confirm', { method: 'POST', body: { code } });
+  },
+  disableTwoFactor(code) {
+    return this.request('/me/security/2fa/disable', { method: 'POST', body: { code } });
+  },
+  preferences() {
+    return this.request('/me/preferences');
+  },
+  updatePreferences({ themePreference, languagePreference, notificationPreference, preferredTapMode }) {
+    const body = { themePreference, languagePreference, notificationPreference, preferredTapMode };
+    return this.request('/me/preferences', { method: 'PATCH', body });
+  },
+  appLockStatus() {
+    return this.request('/me/app-lock/status');
+  },
+  beginWebAuthnRegistration() {
+    return this.request('/me/app-lock/webauthn/registration/options', { method: 'POST', body: {} });
+  },
+  beginWebAuthnAuthentication() {
+    return this.request('/me/app-lock/webauthn/authentication/options', { method: 'POST', body: {} });
+  },
+  removeWebAuthnCredential(credentialId) {
+    return this.request(`/me/app-lock/webauthn/credentials/${segment(credentialId)}`, { method: 'DELETE' });
+  },
+};

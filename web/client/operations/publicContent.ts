@@ -1,0 +1,52 @@
+// Public content that needs no session.
+import type { CmsEntry } from '../responses';
+import type { JsonObject } from '../types';
+import { segment, type Operations } from './common';
+
+export interface Agreement extends JsonObject {
+  key: string;
+  title: string;
+  content: string;
+  displayUpdatedDate?: string | null;
+  updatedAt?: string;
+}
+
+export interface AgreementResponse extends JsonObject {
+  agreement: Agreement;
+}
+
+export interface CmsQuery {
+  locale?: string | null;
+  keys?: readonly string[] | null;
+}
+
+export interface PublicContentOperations {
+  currentAgreement(): Promise<AgreementResponse>;
+  publicAgreement(key: string): Promise<AgreementResponse>;
+  publicCmsEntries(query?: CmsQuery): Promise<CmsEntry[]>;
+  maintenanceStatus(): Promise<JsonObject>;
+  publicSettings(): Promise<JsonObject>;
+  publicCommunityStats(): Promise<JsonObject>;
+}
+
+export const publicContentOperations: Operations<PublicContentOperations> = {
+  currentAgreement() {
+    return this.request('/public/agreement/current', { auth: false });
+  },
+  publicAgreement(key) {
+    return this.request(`/public/agreement/${segment(key)}`, { auth: false });
+  },
+  publicCmsEntries({ locale, keys } = {}) {
+    const query = this.query({ locale, keys: keys && keys.length > 0 ? keys.join(',') : undefined });
+    return this.request(`/public/cms${query}`, { auth: false });
+  },
+  maintenanceStatus() {
+    return this.request('/public/maintenance', { auth: false });
+  },
+  publicSettings() {
+    return this.request('/public/settings', { auth: false });
+  },
+  publicCommunityStats() {
+    return this.request('/public/community/stats', { auth: false });
+  },
+};
