@@ -1,0 +1,69 @@
+import { useState, type FormEvent } from 'react';
+import { Lock } from 'lucide-react';
+import { LockPasswordField } from './LockPasswordField';
+import { errorMessageOf } from './passkeyErrors';
+import './lock.css';
+
+interface LockScreenProps {
+  onUnlock: (password: string) => Promise<void>;
+  onLogout: () => unknown;
+}
+
+export function LockScreen({ onUnlock, onLogout }: LockScreenProps) {
+  const [password, setPassword] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (busy || password === '') return;
+    setBusy(true);
+    setError(null);
+    try {
+      await onUnlock(password);
+      setPassword('');
+    } catch (failure) {
+      // The field is emptied after a failure too: a wrong password is not kept around.
+      setPassword('');
+      setError(errorMessageOf(failure) || 'Unable to unlock Ravelbloom.');
+    }
+    setBusy(false);
+  };
+
+  const logOut = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      await onLogout();
+    } catch (failure) {
+      setBusy(false);
+      setError(errorMessageOf(failure) || 'Could not log out.');
+    }
+  };
+
+  return (
+    <div className="rvb-lock-fullscreen">
+      <section className="rvb-lock-card" aria-labelledby="rvb-lock-heading">
+        <div className="rvb-lock-badge" aria-hidden="true">
+          <Lock size={28} />
+        </div>
+        <h1 id="rvb-lock-heading">Ravelbloom Locked</h1>
+        <p className="rvb-lock-muted">Enter your account password to unlock Ravelbloom.</p>
+        <form className="rvb-lock-form" onSubmit={submit}>
+          <LockPasswordField value={password} onChange={setPassword} disabled={busy} autoFocus />
+          {error ? (
+            <p role="alert" className="rvb-lock-error">
+              {error}
+            </p>
+          ) : null}
+          <button type="submit" className="rvb-lock-primary" disabled={busy || password === ''}>
+            {busy ? 'Unlocking...' : 'Unlock Application'}
+          </button>
+        </form>
+        <button type="button" className="rvb-lock-secondary" onClick={logOut} disabled={busy}>
+          Log Out
+        </button>
+      </section>
+    </div>
+  );
+}
