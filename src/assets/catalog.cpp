@@ -1,0 +1,97 @@
+// Asset lookup: one trailing "/" removed, percent-decoded, then the fallback
+// chain path, path.html, path/index.html, index.html.
+
+#include <brotli/decode.h>
+
+#include <string>
+
+#include "assets/catalog.h"
+#include "assets/perfect_hash.h"
+
+namespace rvb::assets {
+namespace {
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+Catalog::Catalog(const EmbeddedTable& table, PolicyConfig config, NonceSource nonce)
+    : table_(table), config_(std::move(config)), nonce_(nonce ? std::move(nonce) : NonceSource(secure_random_u64)) {}
+
+const EmbeddedFile* Catalog::find(std::string_view key) const {
+  if (table_.files.empty() || table_.buckets.empty() || table_.slots.empty()) return nullptr;
+  std::uint64_t seed = table_.buckets[perfect_hash(key, 0) % table_.buckets.size()];
+  std::uint32_t index = table_.slots[perfect_hash(key, seed) % table_.slots.size()];
+  if (index >= table_.files.size()) return nullptr;
+  const EmbeddedFile& file = table_.files[index];
+  return file.key == key ? &file : nullptr;
+}
+
+Result<std::string> Catalog::decompress(const EmbeddedFile& file) {
+  std::string out(file.size, '\0');
+  std::size_t decoded = file.size;
+  auto status = BrotliDecoderDecompress(file.compressed_size, file.data, &decoded,
+                                        reinterpret_cast<std::uint8_t*>(out.data()));
+  if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != file.size) {
+    return fail("cannot decompress " + std::string(file.key));
+  }
+  return out;
+}
+
+const EmbeddedFile* Catalog::resolve(const std::string& path) const {
+  const std::string candidates[] = {path, path + ".html", path + "/index.html", "index.html"};
+  for (std::size_t i = 0; i < std::size(candidates); ++i) {
+    if (const EmbeddedFile* file = find("/" + candidates[i])) return file;
+    if (debug_ && i + 1 < std::size(candidates)) {
+      debug_("asset `" + candidates[i] + "` not found; fallback to " + candidates[i + 1]);
+    }
+  }
+  return nullptr;
+}
+
+Result<Asset> Catalog::lookup(std::string_view request_path) const {
+  std::string_view trimmed = request_path;
+  if (!trimmed.empty() && trimmed.back() == '/') trimmed.remove_suffix(1);
+  std::string path = percent_decode(trimmed);
+  if (path.empty()) {
+    path = "index.html";
+  } else if (path.front() == '/') {
+    path.erase(0, 1);
+  }
+
+  const EmbeddedFile* file = resolve(path);
+  if (!file) return fail("asset not found: " + path);
+
+  auto data = decompress(*file);
+  if (!data) return fail(data.error());
+
+  Asset asset;
+  asset.key = std::string(file->key);
+  asset.bytes = std::move(data).value();
+  if (ends_with(file->key, ".html")) {
+    asset.bytes = to_valid_utf8(asset.bytes);
+    asset.content_security_policy = document_policy(*file, asset.bytes);
+  }
+  asset.content_type = content_type_for(file->key, asset.bytes);
+  return asset;
+}
+
+std::string origin_of(std::string_view url) {
+  std::size_t scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
+  std::size_t authority_start = scheme_end + 3;
+  std::size_t authority_end = url.find_first_of("/?#", authority_start);
+  std::string_view authority = url.substr(authority_start, authority_end == std::string_view::npos
+                                                              ? std::string_view::npos
+                                                              : authority_end - authority_start);
+  std::size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.empty()) return {};
+  std::string out(url.substr(0, scheme_end));
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out + "://" + std::string(authority);
+}
+
+}  // namespace rvb::assets

@@ -1,0 +1,73 @@
+#pragma once
+// Answers the web view's requests for the private origin from the embedded
+// table: path rules, content type and the per-document content policy. The
+// path is only ever a table key; nothing here touches the file system.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "assets/embedded_table.h"
+#include "core/result.h"
+
+namespace rvb::assets {
+
+struct PolicyConfig {
+  // scheme://host[:port] of the service's API, allowed in connect-src and media-src.
+  std::string api_origin;
+  std::string script_nonce_placeholder;
+  std::string style_nonce_placeholder;
+};
+
+struct Asset {
+  std::string key;  // the table key that answered, "/login.html"
+  std::string bytes;
+  std::string content_type;
+  std::optional<std::string> content_security_policy;  // documents only
+};
+
+using NonceSource = std::function<std::uint64_t()>;
+using DebugLog = std::function<void(std::string_view)>;
+
+class Catalog {
+ public:
+  // `nonce` defaults to the system's secure random source.
+  Catalog(const EmbeddedTable& table, PolicyConfig config, NonceSource nonce = {});
+
+  Result<Asset> lookup(std::string_view path) const;
+
+  // Exact key lookup through the perfect hash; nullptr when absent.
+  const EmbeddedFile* find(std::string_view key) const;
+  static Result<std::string> decompress(const EmbeddedFile& file);
+  const EmbeddedTable& table() const { return table_; }
+
+  // Receives the fallback chain's debug lines; silent by default.
+  void set_debug_log(DebugLog log) { debug_ = std::move(log); }
+
+ private:
+  const EmbeddedFile* resolve(const std::string& path) const;
+  std::string document_policy(const EmbeddedFile& file, std::string& text) const;
+
+  const EmbeddedTable& table_;
+  PolicyConfig config_;
+  NonceSource nonce_;
+  DebugLog debug_;
+};
+
+// Decodes %XX escapes; a "%" not followed by two hex digits stays as it is.
+// Bytes that do not form UTF-8 afterwards become U+FFFD.
+std::string percent_decode(std::string_view path);
+std::string to_valid_utf8(std::string_view bytes);
+
+// Content type: the data's signature first, then the path's extension.
+std::string content_type_for(std::string_view path, std::string_view data);
+
+// scheme://host[:port] of an absolute URL; empty for a relative one.
+std::string origin_of(std::string_view url);
+
+// One fresh unsigned 64-bit number from the system's secure random source.
+std::uint64_t secure_random_u64();
+
+}  // namespace rvb::assets
