@@ -5,11 +5,7 @@
 // storage in both modes.
 import { HostOperation, invokeHost, isHostMode } from './hostBridge';
 import type { Vault, VaultStore } from './hostVault';
-
-export interface SessionTokens {
-  accessToken: string;
-  refreshToken?: string | null;
-}
+import type { TokenPair, TokenStore, UnlockTokenStore } from './types';
 
 const ACCESS_TOKEN_KEY = 'ravelbloom_web_access_token';
 const LEGACY_REFRESH_TOKEN_KEY = 'ravelbloom_web_refresh_token';
@@ -73,7 +69,7 @@ async function readDesktopRecord(key: string): Promise<string | null> {
 const desktopStore = {
   getAccessToken: () => readDesktopRecord(ACCESS_TOKEN_KEY),
   getRefreshToken: () => readDesktopRecord(DESKTOP_REFRESH_TOKEN_KEY),
-  async setTokens(pair: SessionTokens): Promise<void> {
+  async setTokens(pair: TokenPair): Promise<void> {
     const { vault, store } = await desktopVault();
     if (!pair.refreshToken) throw new Error(MISSING_DESKTOP_REFRESH_TOKEN);
     await store.insert(ACCESS_TOKEN_KEY, utf8Encoder.encode(pair.accessToken));
@@ -97,7 +93,7 @@ const browserSessionStore = {
   async getRefreshToken(): Promise<string | null> {
     return null;
   },
-  async setTokens(pair: SessionTokens): Promise<void> {
+  async setTokens(pair: TokenPair): Promise<void> {
     // The refresh token stays in the service's cookie in a browser.
     window.sessionStorage.setItem(ACCESS_TOKEN_KEY, pair.accessToken);
   },
@@ -117,9 +113,9 @@ function activeStore() {
 export const webTokenStore = {
   getAccessToken: (): Promise<string | null> => activeStore().getAccessToken(),
   getRefreshToken: (): Promise<string | null> => activeStore().getRefreshToken(),
-  setTokens: (pair: SessionTokens): Promise<void> => activeStore().setTokens(pair),
+  setTokens: (pair: TokenPair): Promise<void> => activeStore().setTokens(pair),
   clearTokens: (): Promise<void> => activeStore().clearTokens(),
-};
+} satisfies TokenStore;
 
 // ---- app-unlock store ----------------------------------------------------
 
@@ -179,7 +175,7 @@ export const appUnlockTokenStore = {
   async clearUnlockToken(): Promise<void> {
     writeUnlockRecord(null);
   },
-};
+} satisfies UnlockTokenStore;
 
 /** Whether an unlock token with more than the safety margin left is at hand. */
 export function hasFreshAppUnlock(): boolean {

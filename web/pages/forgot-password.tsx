@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { ForgotPasswordPage } from '../access/ForgotPasswordPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Forgot Password" />);
+mountPage(
+  <EnsureQueryClient>
+    <ForgotPasswordPage />
+  </EnsureQueryClient>,
+);

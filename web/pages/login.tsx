@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { LoginPage } from '../access/LoginPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Sign In" />);
+mountPage(
+  <EnsureQueryClient>
+    <LoginPage />
+  </EnsureQueryClient>,
+);

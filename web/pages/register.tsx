@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { RegisterPage } from '../access/RegisterPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Create Account" />);
+mountPage(
+  <EnsureQueryClient>
+    <RegisterPage />
+  </EnsureQueryClient>,
+);

@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { ResendVerificationPage } from '../access/ResendVerificationPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Resend Verification" />);
+mountPage(
+  <EnsureQueryClient>
+    <ResendVerificationPage />
+  </EnsureQueryClient>,
+);

@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { ResetPasswordPage } from '../access/ResetPasswordPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Reset Password" />);
+mountPage(
+  <EnsureQueryClient>
+    <ResetPasswordPage />
+  </EnsureQueryClient>,
+);

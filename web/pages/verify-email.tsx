@@ -1,4 +1,9 @@
+import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { VerifyEmailPage } from '../access/VerifyEmailPage';
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
 
-mountPage(<PendingPage title="Verify Email" />);
+mountPage(
+  <EnsureQueryClient>
+    <VerifyEmailPage />
+  </EnsureQueryClient>,
+);

@@ -1,0 +1,161 @@
+// The sign-in page: session check, email and password, then the two-factor
+// code when the account asks for one.
+import { useState, type FormEvent, type ReactNode } from 'react';
+import { useMutation } from '@tanstack/react-query';
+import { apiClient } from '../client/apiClient';
+import { AuthFrame } from './AuthFrame';
+import { PasswordInput } from './PasswordInput';
+import { readAuthError } from './readAuthError';
+import { replaceAppRoute, useAppRouter, type AppRouter } from './routes';
+import { useSessionCheck } from './useSessionCheck';
+import { LoadingCard } from './LoadingCard';
+
+const LOGIN_CHECK_LABELS = { failed: 'Login session check failed:' };
+
+/** Digits only, at most six. */
+export function sanitizeTwoFactorCode(text: string): string {
+  return text.replace(/\D/g, '').slice(0, 6);
+}
+
+function LoginFrame({ title, subtitle, children }: { title: string; subtitle: string; children: ReactNode }) {
+  return (
+    <AuthFrame
+      headline="Complete Tasks. Earn Points. Get Rewarded."
+      paragraph="Access your rewards account from any device and keep your progress in sync."
+      title={title}
+      subtitle={subtitle}
+    >
+      {children}
+    </AuthFrame>
+  );
+}
+
+function ErrorLine({ error }: { error: unknown }) {
+  if (!error) return null;
+  return (
+    <p className="auth-error-line" role="alert">
+      {readAuthError(error)}
+    </p>
+  );
+}
+
+interface CredentialsStepProps {
+  router: AppRouter;
+  email: string;
+  password: string;
+  onEmail: (value: string) => void;
+  onPassword: (value: string) => void;
+  onChallenge: (challengeId: string) => void;
+}
+
+function CredentialsStep({ router, email, password, onEmail, onPassword, onChallenge }: CredentialsStepProps) {
+  const login = useMutation({
+    mutationFn: () => apiClient.login({ email, password }),
+    onSuccess: (response) => {
+      if (response.requiresTwoFactor === true && typeof response.challengeId === 'string') onChallenge(response.challengeId);
+      else replaceAppRoute(router, '/');
+    },
+  });
+  const disabled = login.isPending || !email.trim() || !password;
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (!disabled) login.mutate();
+  };
+  return (
+    <LoginFrame title="Welcome Back" subtitle="Sign in to continue.">
+      <form className="auth-form" onSubmit={submit} noValidate>
+        <label className="auth-field">
+          Email
+          <input
+            className="auth-input"
+            type="text"
+            inputMode="email"
+            autoComplete="email"
+            placeholder="you@example.com"
+            value={email}
+            onChange={(event) => onEmail(event.target.value)}
+          />
+        </label>
+        <div className="auth-field">
+          <label htmlFor="login-password">Password</label>
+          <PasswordInput id="login-password" value={password} onChange={onPassword} placeholder="Password" autoComplete="current-password" />
+        </div>
+        <ErrorLine error={login.error} />
+        <button type="submit" className="auth-button auth-button-primary" disabled={disabled}>
+          {login.isPending ? 'Logging in...' : 'Log In'}
+        </button>
+      </form>
+      <div className="auth-button-row">
+        <a className="auth-button auth-button-secondary" href="/register">
+          Create Account
+        </a>
+        <a className="auth-button auth-button-secondary" href="/forgot-password">
+          Forgot Password
+        </a>
+      </div>
+      <p className="auth-small">
+        Need a new verification email? <a href="/resend-verification">Resend it</a>
+      </p>
+    </LoginFrame>
+  );
+}
+
+interface TwoFactorStepProps {
+  router: AppRouter;
+  challengeId: string | null;
+  onBack: () => void;
+}
+
+function TwoFactorStep({ router, challengeId, onBack }: TwoFactorStepProps) {
+  const [code, setCode] = useState('');
+  const verify = useMutation({
+    mutationFn: async () => {
+      if (!challengeId) throw new Error('Missing 2FA challenge.');
+      return apiClient.completeTwoFactorLogin({ challengeId, code });
+    },
+    onSuccess: () => replaceAppRoute(router, '/'),
+  });
+  const disabled = verify.isPending || code.length !== 6;
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (!disabled) verify.mutate();
+  };
+  return (
+    <LoginFrame title="Two-Factor Code" subtitle="Enter your Google Authenticator code.">
+      <form className="auth-form" onSubmit={submit} noValidate>
+        <input
+          className="auth-input auth-code"
+          aria-label="Two-factor code"
+          value={code}
+          placeholder="------"
+          inputMode="numeric"
+          autoComplete="one-time-code"
+          maxLength={6}
+          onChange={(event) => setCode(sanitizeTwoFactorCode(event.target.value))}
+        />
+        <ErrorLine error={verify.error} />
+        <button type="submit" className="auth-button auth-button-primary" disabled={disabled}>
+          {verify.isPending ? 'Verifying...' : 'Verify'}
+        </button>
+      </form>
+      <button type="button" className="auth-button auth-button-secondary" onClick={onBack}>
+        Back to Login
+      </button>
+    </LoginFrame>
+  );
+}
+
+export function LoginPage() {
+  const router = useAppRouter();
+  const checking = useSessionCheck(router, LOGIN_CHECK_LABELS);
+  const [email, setEmail] = useState('');
+  const [password, setPassword] = useState('');
+  const [challengeId, setChallengeId] = useState<string | null>(null);
+
+  if (checking) return <LoadingCard label="Loading" text="Checking your session..." />;
+  // Leaving the code step drops the code and its error; the typed credentials stay.
+  if (challengeId !== null) return <TwoFactorStep router={router} challengeId={challengeId} onBack={() => setChallengeId(null)} />;
+  return (
+    <CredentialsStep router={router} email={email} password={password} onEmail={setEmail} onPassword={setPassword} onChallenge={setChallengeId} />
+  );
+}

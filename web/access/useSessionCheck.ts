@@ -1,0 +1,45 @@
+// The account pages first look for a stored session that still works and, when
+// there is one, move on to the main page instead of showing their form.
+import { useEffect, useState } from 'react';
+import { apiClient } from '../client/apiClient';
+import { webTokenStore } from '../client/tokenStores';
+import { replaceAppRoute, type AppRouter } from './routes';
+
+export interface SessionCheckLabels {
+  /** Console label of a failed check. */
+  failed: string;
+  /** Console label of a failed token cleanup; without it the failure is ignored silently. */
+  cleanupFailed?: string;
+}
+
+/** True while the check runs; stays true once the page is on its way to "/". */
+export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): boolean {
+  const [checking, setChecking] = useState(true);
+  useEffect(() => {
+    let left = false;
+    (async () => {
+      try {
+        const token = await webTokenStore.getAccessToken();
+        if (token) {
+          await apiClient.me();
+          if (left) return;
+          replaceAppRoute(router, '/');
+          return;
+        }
+      } catch (error) {
+        if (left) return;
+        console.warn(labels.failed, error);
+        try {
+          await webTokenStore.clearTokens();
+        } catch (cleanupError) {
+          if (labels.cleanupFailed) console.warn(labels.cleanupFailed, cleanupError);
+        }
+      }
+      if (!left) setChecking(false);
+    })();
+    return () => {
+      left = true;
+    };
+  }, [router, labels.failed, labels.cleanupFailed]);
+  return checking;
+}

@@ -1,0 +1,21 @@
+// The one service client of the UI. Inside the host the refresh token travels in
+// the body and is kept in the vault; in a browser it stays in the service's cookie.
+import { isHostMode } from './hostBridge';
+import { RavelbloomClient } from './index';
+import { resolveApiBaseUrl } from './settings';
+import { appUnlockTokenStore, webTokenStore } from './tokenStores';
+
+const DEVELOPMENT_API_BASE_URL = 'http://localhost:3000/api';
+
+/** The configured API base without trailing slashes, or the local development address. */
+export function clientBaseUrl(base?: string): string {
+  return resolveApiBaseUrl(base) || DEVELOPMENT_API_BASE_URL;
+}
+
+export const apiClient = new RavelbloomClient({
+  baseUrl: clientBaseUrl(),
+  tokenStore: webTokenStore,
+  appUnlockTokenStore,
+  clientPlatform: 'web',
+  useRefreshCookie: !isHostMode(),
+});
