@@ -1,0 +1,107 @@
+#include "keyring/vault_key.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+#include <argon2.h>
+#include <openssl/evp.h>
+
+#include "vault/atomic_file.h"
+
+namespace keyring {
+namespace {
+
+rvb::Result<void> system_random(std::span<std::uint8_t> out) {
+  std::size_t filled = 0;
+  while (filled < out.size()) {
+    const ssize_t n = ::getrandom(out.data() + filled, out.size() - filled, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return rvb::fail("the system random source failed");
+    filled += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+// The first bytes of a ChaCha20 stream keyed by 32 bytes of system randomness.
+rvb::Result<vault::Bytes> chacha20_random(std::size_t length) {
+  vault::SecretBytes seed(32);
+  if (auto r = system_random(seed); !r) return rvb::fail(r.error());
+  const std::uint8_t iv[16] = {};  // block counter 0, nonce 0: the seed is used once
+  vault::Bytes zeros(length), out(length);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int n = 0;
+  const bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_chacha20(), nullptr, seed.data(), iv) == 1 &&
+                  EVP_EncryptUpdate(ctx, out.data(), &n, zeros.data(), static_cast<int>(length)) == 1 &&
+                  static_cast<std::size_t>(n) == length;
+  EVP_CIPHER_CTX_free(ctx);
+  if (!ok) return rvb::fail("the random generator failed");
+  return out;
+}
+
+}  // namespace
+
+rvb::Result<vault::SecretBytes> argon2id(const Argon2idParams& params, std::span<const std::uint8_t> password,
+                                         std::span<const std::uint8_t> salt, std::span<const std::uint8_t> secret,
+                                         std::span<const std::uint8_t> associated_data) {
+  vault::SecretBytes tag(params.tag_length);
+  argon2_context ctx{};
+  ctx.out = tag.data();
+  ctx.outlen = params.tag_length;
+  // libargon2 takes non-const pointers but only reads these inputs (no
+  // ARGON2_FLAG_CLEAR_* flags are set).
+  ctx.pwd = const_cast<std::uint8_t*>(password.data());
+  ctx.pwdlen = static_cast<std::uint32_t>(password.size());
+  ctx.salt = const_cast<std::uint8_t*>(salt.data());
+  ctx.saltlen = static_cast<std::uint32_t>(salt.size());
+  ctx.secret = const_cast<std::uint8_t*>(secret.data());
+  ctx.secretlen = static_cast<std::uint32_t>(secret.size());
+  ctx.ad = const_cast<std::uint8_t*>(associated_data.data());
+  ctx.adlen = static_cast<std::uint32_t>(associated_data.size());
+  ctx.t_cost = params.passes;
+  ctx.m_cost = params.memory_kib;
+  ctx.lanes = params.lanes;
+  ctx.threads = params.lanes;
+  ctx.version = ARGON2_VERSION_13;
+  ctx.flags = ARGON2_DEFAULT_FLAGS;
+  const int rc = argon2_ctx(&ctx, Argon2_id);
+  if (rc != ARGON2_OK) return rvb::fail(std::string("Argon2id failed: ") + argon2_error_message(rc));
+  return tag;
+}
+
+rvb::Result<vault::Bytes> read_or_create_salt(const std::filesystem::path& salt_path) {
+  auto existing = vault::read_file_if_exists(salt_path);
+  if (!existing) return rvb::fail("Could not read the salt file: " + existing.error());
+  if (existing.value()) {
+    if (existing.value()->size() != kSaltLength) {
+      return rvb::fail("The salt file " + salt_path.string() + " does not hold " + std::to_string(kSaltLength) +
+                       " bytes");
+    }
+    return std::move(*existing.value());
+  }
+  auto salt = chacha20_random(kSaltLength);
+  if (!salt) return rvb::fail(salt.error());
+  // Written by replacement, so a crash never leaves a short salt file behind
+  // that would lock the vault for good.
+  if (auto written = vault::replace_file_atomically(salt_path, salt.value()); !written) {
+    return rvb::fail("Could not create the salt file: " + written.error());
+  }
+  return salt;
+}
+
+vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path) {
+  // Two opens at once must not each create a salt of their own.
+  auto salt_lock = std::make_shared<std::mutex>();
+  return [salt_path = std::move(salt_path), salt_lock](std::string_view password) -> rvb::Result<vault::SecretBytes> {
+    rvb::Result<vault::Bytes> salt = [&] {
+      std::lock_guard lock(*salt_lock);
+      return read_or_create_salt(salt_path);
+    }();
+    if (!salt) return rvb::fail(salt.error());
+    return argon2id(kVaultKeyParams, vault::as_bytes(password), salt.value());
+  };
+}
+
+}  // namespace keyring

@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and crash-safe replacement of a file.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "core/result.h"
+#include "vault/secret_bytes.h"
+
+namespace vault {
+
+// The file's bytes, or nullopt when it does not exist.
+rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::path& path);
+
+// Writes a temporary file beside path, flushes it to disk, renames it over
+// path and flushes the folder: a crash leaves the old file or the new one,
+// never a torn one.
+rvb::Result<void> replace_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace vault

@@ -1,0 +1,138 @@
+#include "vault/vault_service.h"
+
+#include <set>
+#include <utility>
+
+#include "vault/atomic_file.h"
+#include "vault/vault_file.h"
+
+namespace vault {
+
+// One vault held in memory, with the key it was opened with.
+class OpenVault {
+ public:
+  OpenVault(SecretBytes key, VaultState state) : key_(std::move(key)), state_(std::move(state)) {}
+
+  std::mutex mutex;
+  const SecretBytes& key() const { return key_; }
+  VaultState& state() { return state_; }
+  std::set<std::string>& loaded_clients() { return loaded_; }
+
+ private:
+  SecretBytes key_;
+  VaultState state_;
+  std::set<std::string> loaded_;
+};
+
+namespace {
+
+rvb::Error open_error(const std::string& reason) {
+  if (reason.starts_with(age::kNoMatchError)) {
+    return rvb::fail("Could not open the vault: the key does not decrypt it (wrong password or changed salt)");
+  }
+  return rvb::fail("Could not open the vault: " + reason);
+}
+
+// The client's store, if the client was created or loaded since the open.
+rvb::Result<Store*> loaded_store(OpenVault& vault, const std::string& client) {
+  if (!vault.loaded_clients().contains(client)) return rvb::fail("Client " + client + " is not loaded");
+  return &vault.state().clients[client];
+}
+
+}  // namespace
+
+VaultService::VaultService(KeyFunction derive_key) : derive_key_(std::move(derive_key)) {}
+VaultService::~VaultService() = default;
+
+std::shared_ptr<OpenVault> VaultService::find(const std::string& snapshot_path) {
+  std::lock_guard lock(mutex_);
+  const auto it = vaults_.find(snapshot_path);
+  return it == vaults_.end() ? nullptr : it->second;
+}
+
+rvb::Result<void> VaultService::open(const std::string& snapshot_path, std::string_view password) {
+  {
+    // A failed open must not leave an earlier vault of this path usable.
+    std::lock_guard lock(mutex_);
+    vaults_.erase(snapshot_path);
+  }
+  auto key = derive_key_(password);
+  if (!key) return rvb::fail("Could not derive the vault key: " + key.error());
+  if (key.value().size() != kKeyLength) return rvb::fail("Could not derive the vault key: wrong key length");
+  auto file = read_file_if_exists(snapshot_path);
+  if (!file) return open_error(file.error());
+  VaultState state;
+  if (file.value()) {
+    auto decoded = decode_vault_file(*file.value(), key.value());
+    if (!decoded) return open_error(decoded.error());
+    state = std::move(decoded.value());
+  }
+  auto vault = std::make_shared<OpenVault>(std::move(key.value()), std::move(state));
+  std::lock_guard lock(mutex_);
+  vaults_[snapshot_path] = std::move(vault);
+  return {};
+}
+
+#define RVB_FIND_VAULT(var, path)                                           \
+  const auto var = find(path);                                              \
+  if (!var) return rvb::fail("No vault is open at " + (path));              \
+  std::lock_guard var##_lock(var->mutex)
+
+rvb::Result<void> VaultService::create_client(const std::string& snapshot_path, const std::string& client) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  vault->state().clients[client].clear();
+  vault->loaded_clients().insert(client);
+  return {};
+}
+
+rvb::Result<void> VaultService::load_client(const std::string& snapshot_path, const std::string& client) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  if (!vault->state().clients.contains(client)) return rvb::fail("Client " + client + " does not exist in the vault");
+  vault->loaded_clients().insert(client);
+  return {};
+}
+
+rvb::Result<std::optional<Bytes>> VaultService::get_record(const std::string& snapshot_path, const std::string& client,
+                                                           const std::string& key) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  auto store = loaded_store(*vault, client);
+  if (!store) return rvb::fail(store.error());
+  const auto it = store.value()->find(key);
+  if (it == store.value()->end()) return std::optional<Bytes>{};
+  return std::optional<Bytes>(Bytes(it->second.begin(), it->second.end()));
+}
+
+rvb::Result<void> VaultService::save_record(const std::string& snapshot_path, const std::string& client,
+                                            const std::string& key, Bytes value) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  auto store = loaded_store(*vault, client);
+  if (!store) return rvb::fail(store.error());
+  (*store.value())[key] = secret_copy(value);
+  wipe(value);
+  return {};
+}
+
+rvb::Result<std::optional<Bytes>> VaultService::remove_record(const std::string& snapshot_path,
+                                                              const std::string& client, const std::string& key) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  auto store = loaded_store(*vault, client);
+  if (!store) return rvb::fail(store.error());
+  auto node = store.value()->extract(key);
+  if (node.empty()) return std::optional<Bytes>{};
+  return std::optional<Bytes>(Bytes(node.mapped().begin(), node.mapped().end()));
+}
+
+rvb::Result<void> VaultService::save(const std::string& snapshot_path) {
+  RVB_FIND_VAULT(vault, snapshot_path);
+  // The lock is held through the write so that saves reach the disk in order.
+  auto file = encode_vault_file(vault->state(), vault->key());
+  if (!file) return rvb::fail("Could not save the vault: " + file.error());
+  if (auto written = replace_file_atomically(snapshot_path, file.value()); !written) {
+    return rvb::fail("Could not save the vault: " + written.error());
+  }
+  return {};
+}
+
+#undef RVB_FIND_VAULT
+
+}  // namespace vault
