@@ -1,0 +1,124 @@
+// Control API for tests and the demo only (never part of the real service): state, clock, mailbox, request log.
+import { revokeAllSessions } from '../auth.js';
+import { badRequest, notFound, objectBody, text } from '../http.js';
+import type { Router } from '../router.js';
+import type { Sim } from '../sim.js';
+import { defaultConfig, type SimConfig, type UserStatus } from '../state.js';
+import { hotp, base32Decode } from '../totp.js';
+import { newUser, seedAll, seedBase } from '../seed.js';
+import { userView } from '../views.js';
+
+function userByEmailOr404(sim: Sim, email: string) {
+  const user = sim.userByEmail(email);
+  if (!user) throw notFound('No user with that email.');
+  return user;
+}
+
+export function resetState(sim: Sim, seed: boolean) {
+  sim.reset();
+  if (seed) seedAll(sim);
+  else seedBase(sim);
+}
+
+export function registerControlRoutes(router: Router) {
+  router.add('POST', '/reset', {}, ({ sim, body }) => {
+    resetState(sim, body.seed !== false);
+    return { ok: true };
+  });
+
+  router.add('POST', '/seed', {}, ({ sim }) => {
+    resetState(sim, true);
+    return { ok: true };
+  });
+
+  router.add('POST', '/users', {}, ({ sim, body }) => {
+    const email = text(body, 'email').toLowerCase();
+    if (sim.userByEmail(email)) throw badRequest('User exists.');
+    const nickname = text(body, 'nickname', { required: false }) || email.split('@')[0].replace(/[^a-z0-9_]/g, '').padEnd(3, '0');
+    const user = newUser(sim, { email, nickname, password: text(body, 'password', { trim: false }) });
+    if (body.verified !== false) user.emailVerifiedAt = sim.iso();
+    if (body.twoFactor === true) {
+      user.twoFactor.enabled = true;
+      user.twoFactor.secret = 'JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP';
+    }
+    sim.state.users.set(user.id, user);
+    return { user: userView(user), twoFactorSecret: user.twoFactor.secret };
+  });
+
+  router.add('POST', '/users/status', {}, ({ sim, body }) => {
+    const user = userByEmailOr404(sim, text(body, 'email'));
+    const status = body.status as UserStatus;
+    if (!['active', 'frozen', 'banned'].includes(status)) throw badRequest('status must be active, frozen or banned.');
+    user.status = status;
+    return { user: userView(user) };
+  });
+
+  router.add('POST', '/users/revoke-sessions', {}, ({ sim, body }) => {
+    revokeAllSessions(sim, userByEmailOr404(sim, text(body, 'email')).id);
+    return { ok: true };
+  });
+
+  // The current code of a user's authenticator, so browser tests can pass the second factor.
+  router.add('GET', '/users/totp', {}, ({ sim, query }) => {
+    const user = userByEmailOr404(sim, query.get('email') ?? '');
+    const secret = user.twoFactor.secret ?? user.twoFactor.pendingSecret;
+    if (!secret) throw notFound('This user has no two-factor secret.');
+    return { code: hotp(base32Decode(secret), Math.floor(sim.now() / 30000)), secret };
+  });
+
+  router.add('POST', '/maintenance', {}, ({ sim, body }) => {
+    sim.state.maintenance = {
+      enabled: body.enabled === true,
+      message: typeof body.message === 'string' ? body.message : 'Ravelbloom is under scheduled maintenance.',
+    };
+    return { ...sim.state.maintenance };
+  });
+
+  router.add('POST', '/content', {}, ({ sim, body }) => {
+    const entries = Array.isArray(body.entries) ? body.entries : [];
+    if (body.replace === true) sim.state.contentEntries = [];
+    for (const raw of entries) {
+      const entry = objectBody(raw);
+      const key = text(entry, 'key');
+      const locale = text(entry, 'locale', { required: false }) || 'en';
+      sim.state.contentEntries = sim.state.contentEntries.filter((e) => !(e.key === key && e.locale === locale));
+      if (entry.content === null) continue;
+      sim.state.contentEntries.push({ key, locale, title: typeof entry.title === 'string' ? entry.title : key, content: String(entry.content ?? ''), updatedAt: sim.iso() });
+    }
+    return { entries: sim.state.contentEntries };
+  });
+
+  router.add('GET', '/mailbox', {}, ({ sim, query }) => {
+    const to = query.get('to')?.toLowerCase();
+    return { messages: sim.state.mailbox.filter((m) => !to || m.to === to) };
+  });
+
+  router.add('GET', '/clock', {}, ({ sim }) => ({ now: sim.iso() }));
+  router.add('POST', '/clock', {}, ({ sim, body }) => {
+    if (typeof body.advanceMs === 'number') sim.clock.advance(body.advanceMs);
+    else if (typeof body.now === 'string' && !Number.isNaN(Date.parse(body.now))) sim.clock.set(Date.parse(body.now));
+    else throw badRequest('Give advanceMs (number) or now (timestamp).');
+    return { now: sim.iso() };
+  });
+
+  router.add('GET', '/config', {}, ({ sim }) => sim.state.config);
+  router.add('POST', '/config', {}, ({ sim, body }) => {
+    const defaults = defaultConfig();
+    for (const [name, value] of Object.entries(body)) {
+      if (!(name in defaults)) throw badRequest(`Unknown setting ${name}.`);
+      if (typeof value !== typeof defaults[name as keyof SimConfig]) throw badRequest(`Setting ${name} has the wrong type.`);
+      (sim.state.config as unknown as Record<string, unknown>)[name] = value;
+    }
+    return sim.state.config;
+  });
+
+  router.add('GET', '/requests', {}, ({ sim, query }) => {
+    const path = query.get('path');
+    const items = sim.state.requestLog.filter((r) => !path || r.path === path);
+    return { count: items.length, items };
+  });
+  router.add('DELETE', '/requests', {}, ({ sim }) => {
+    sim.state.requestLog = [];
+    return { ok: true };
+  });
+}

@@ -1,0 +1,314 @@
+// Dashboard, tap sessions and batches, earning status, tasks and referrals.
+import { badRequest, conflict, integer, notFound, text } from '../http.js';
+import type { Context, Router } from '../router.js';
+import type { Sim } from '../sim.js';
+import type { Task, TapMode, User } from '../state.js';
+import { fromMicros } from '../money.js';
+import {
+  activeBoosts,
+  activePackage,
+  boostEffect,
+  creditPoints,
+  freeRemaining,
+  packageEarnedMicros,
+  premiumRemaining,
+  recordTapReward,
+} from '../ledger.js';
+import { userBoostView, userPackageView, userView } from '../views.js';
+
+function pointsRecord(sim: Sim, user: User, modes: TapMode[]) {
+  const day = sim.clock.day();
+  let available = 0;
+  let totalEarned = 0;
+  let earnedToday = 0;
+  for (const mode of modes) {
+    const pool = user.points[mode];
+    available += pool.available;
+    totalEarned += pool.totalEarned;
+    earnedToday += pool.earnedByDay[day] ?? 0;
+  }
+  return { available: String(available), totalEarned: String(totalEarned), earnedToday: String(earnedToday) };
+}
+
+function freeModeView(sim: Sim, user: User) {
+  return {
+    isEnabled: sim.state.config.freeModeEnabled,
+    dailyHits: String(sim.state.config.freeDailyHits),
+    remainingDailyHits: String(freeRemaining(sim, user)),
+  };
+}
+
+export function dashboardView(sim: Sim, user: User) {
+  const pkg = activePackage(sim, user.id);
+  const remaining = premiumRemaining(sim, pkg);
+  const earned = sim.state.userPackages.filter((p) => p.userId === user.id).reduce((sum, p) => sum + packageEarnedMicros(p), 0n);
+  return {
+    user: userView(user),
+    profile: { nickname: user.profile.nickname || user.nickname },
+    points: pointsRecord(sim, user, ['free', 'premium']),
+    pointsByMode: { free: pointsRecord(sim, user, ['free']), premium: pointsRecord(sim, user, ['premium']) },
+    tasks: { completedTotal: sim.state.taskClaims.filter((c) => c.userId === user.id).length },
+    statistics: {
+      totalReferrals: [...sim.state.users.values()].filter((u) => u.referredBy === user.id).length,
+      totalPackageEarnedUsdt: fromMicros(earned),
+      totalPackageSpentUsdt: user.packageSpentUsdt,
+      accountCreatedAt: user.createdAt,
+    },
+    freeMode: freeModeView(sim, user),
+    premium: {
+      remainingDailyHits: String(remaining.daily),
+      remainingTotalHits: String(remaining.total),
+      activePackage: pkg ? userPackageView(pkg) : null,
+    },
+    activeBoosts: activeBoosts(sim, user.id).map(userBoostView),
+  };
+}
+
+function startSession(ctx: Context) {
+  const { sim, user, body } = ctx;
+  const mode = body.mode;
+  if (mode !== 'free' && mode !== 'premium') throw badRequest('mode must be "free" or "premium".');
+  const clientSessionId = text(body, 'clientSessionId');
+  const appPlatform = text(body, 'appPlatform', { required: false }) || 'web';
+  let userPackageId: string | null = null;
+  if (mode === 'free') {
+    if (!sim.state.config.freeModeEnabled) throw conflict('Free mode is not active right now.', 'free_mode_disabled');
+  } else {
+    const pkg = activePackage(sim, user.id);
+    if (!pkg) throw conflict('You have no active package.', 'no_active_package');
+    if (body.userPackageId !== undefined && body.userPackageId !== pkg.id) throw badRequest('userPackageId is not your active package.');
+    if (premiumRemaining(sim, pkg).total === 0) throw conflict('Your package taps are completed.', 'package_completed');
+    userPackageId = pkg.id;
+  }
+  const id = sim.id('tap');
+  sim.state.tapSessions.set(id, { id, userId: user.id, mode, userPackageId, clientSessionId, appPlatform, startedAt: sim.iso(), batches: new Map() });
+  return { id, mode, userPackageId, startedAt: sim.state.tapSessions.get(id)!.startedAt };
+}
+
+/** The hits a batch may count: finger claims beyond the active boosts and impossible tap rates are not honoured. */
+function plausibleHits(sim: Sim, user: User, raw: number, declaredFingers: number, durationMs: number): number {
+  const fingers = boostEffect(sim, user.id, 'multifinger');
+  const honoured = declaredFingers > fingers ? Math.floor((raw * fingers) / declaredFingers) : raw;
+  const maxByRate = Math.ceil(((Math.max(durationMs, 0) + 1000) / 1000) * 25 * fingers);
+  return Math.min(honoured, maxByRate);
+}
+
+function submitBatch(ctx: Context) {
+  const { sim, user, body, params } = ctx;
+  const session = sim.state.tapSessions.get(params.sessionId);
+  if (!session || session.userId !== user.id) throw notFound('Tap session not found.');
+  const clientBatchId = text(body, 'clientBatchId');
+  const previous = session.batches.get(clientBatchId);
+  if (previous) return previous;
+  const raw = integer(body, 'rawTapCount', 1);
+  const declared = integer(body, 'declaredFingerCount', 1);
+  const durationMs = integer(body, 'clientDurationMs', 0);
+  for (const name of ['clientStartedAt', 'clientEndedAt']) {
+    if (Number.isNaN(Date.parse(text(body, name)))) throw badRequest(`${name} must be a timestamp.`);
+  }
+  const wanted = plausibleHits(sim, user, raw, declared, durationMs);
+  const multiplier = boostEffect(sim, user.id, 'multiplier');
+  let accepted: number;
+  let packageCompleted = false;
+  let remaining: { daily: number; total: number };
+  if (session.mode === 'free') {
+    accepted = Math.min(wanted, freeRemaining(sim, user));
+    const day = sim.clock.day();
+    user.freeUsage = { day, hits: (user.freeUsage.day === day ? user.freeUsage.hits : 0) + accepted };
+    remaining = { daily: freeRemaining(sim, user), total: freeRemaining(sim, user) };
+  } else {
+    const pkg = sim.state.userPackages.find((p) => p.id === session.userPackageId);
+    if (!pkg || pkg.status !== 'active') throw conflict('This tap session is no longer active.', 'tap_session_closed');
+    accepted = Math.min(wanted, premiumRemaining(sim, pkg).daily);
+    const day = sim.clock.day();
+    pkg.usedDaily = { day, hits: (pkg.usedDaily.day === day ? pkg.usedDaily.hits : 0) + accepted };
+    pkg.usedTotalHits += accepted;
+    remaining = premiumRemaining(sim, pkg);
+    if (remaining.total === 0) {
+      pkg.status = 'completed';
+      pkg.completedAt = sim.iso();
+      packageCompleted = true;
+      sim.notify(user.id, 'Package completed', `${pkg.nameSnapshot} has used all its taps. Its reward can now be withdrawn.`, 'package');
+    }
+  }
+  const pointsEarned = accepted * multiplier;
+  if (pointsEarned > 0) {
+    creditPoints(sim, user, session.mode, pointsEarned);
+    recordTapReward(sim, user, session.mode, pointsEarned);
+  }
+  const result = {
+    sessionId: session.id,
+    clientBatchId,
+    mode: session.mode,
+    acceptedHits: accepted,
+    rejectedHits: raw - accepted,
+    pointsEarned,
+    remainingDailyHits: String(remaining.daily),
+    remainingTotalHits: String(remaining.total),
+    packageCompleted,
+  };
+  session.batches.set(clientBatchId, result);
+  return result;
+}
+
+function taskState(sim: Sim, user: User, task: Task) {
+  const claims = sim.state.taskClaims.filter((c) => c.userId === user.id && c.taskId === task.id);
+  const latest = claims.at(-1) ?? null;
+  let cooldownRemainingSeconds = 0;
+  if (latest && task.isRepeatable) {
+    const left = Date.parse(latest.claimedAt) + task.cooldownSeconds * 1000 - sim.now();
+    cooldownRemainingSeconds = Math.max(0, Math.ceil(left / 1000));
+  }
+  const done = !task.isRepeatable && latest !== null;
+  return { latest, cooldownRemainingSeconds, done, claimableNow: !done && cooldownRemainingSeconds === 0 };
+}
+
+function taskView(sim: Sim, user: User, task: Task) {
+  const state = taskState(sim, user, task);
+  return {
+    id: task.id,
+    title: task.title,
+    description: task.description,
+    linkUrl: task.linkUrl,
+    isRepeatable: task.isRepeatable,
+    cooldownSeconds: task.cooldownSeconds,
+    requiredViewSeconds: task.requiredViewSeconds,
+    latestClaim: state.latest ? { id: state.latest.id, claimedAt: state.latest.claimedAt } : null,
+    cooldownRemainingSeconds: state.cooldownRemainingSeconds,
+    claimableNow: state.claimableNow,
+    displayRewardText: task.displayRewardText,
+    rewardType: task.rewardType,
+    rewardPoints: task.rewardPoints,
+    actionLabel: task.actionLabel,
+  };
+}
+
+function groupProgress(sim: Sim, user: User) {
+  return sim.state.taskGroups.map((group) => {
+    const tasks = sim.state.tasks.filter((t) => t.groupId === group.id);
+    const completedCount = tasks.filter((t) => sim.state.taskClaims.some((c) => c.userId === user.id && c.taskId === t.id)).length;
+    const required = group.requiredTaskCount ?? tasks.length;
+    return {
+      group: { id: group.id, name: group.name, description: group.description },
+      requiredTaskCount: group.requiredTaskCount,
+      totalTasks: tasks.length,
+      completedCount,
+      allCompleted: completedCount >= required,
+      taskIds: tasks.map((t) => t.id),
+      rewards: group.rewards.map((r) => ({ displayRewardText: r.displayRewardText, rewardType: r.rewardType })),
+    };
+  });
+}
+
+function findTask(sim: Sim, id: string): Task {
+  const task = sim.state.tasks.find((t) => t.id === id);
+  if (!task) throw notFound('Task not found.');
+  return task;
+}
+
+function claim(ctx: Context) {
+  const { sim, user, body, params } = ctx;
+  const task = findTask(sim, params.taskId);
+  const state = taskState(sim, user, task);
+  if (state.done) throw conflict('You have already completed this task.', 'task_already_claimed');
+  if (state.cooldownRemainingSeconds > 0) {
+    throw conflict(`This task can be claimed again in ${state.cooldownRemainingSeconds} seconds.`, 'task_cooldown');
+  }
+  if (task.requiredViewSeconds > 0) {
+    const token = text(body, 'viewToken', { required: false });
+    if (!token) throw badRequest('Open the task before claiming its reward.', 'task_view_required');
+    const view = sim.state.taskViews.get(token);
+    if (!view || view.userId !== user.id || view.taskId !== task.id || view.used) {
+      throw badRequest('Task verification failed. Open the task again.', 'task_view_invalid');
+    }
+    const waitMs = view.startedAt + view.requiredViewSeconds * 1000 - sim.now();
+    if (waitMs > 0) throw badRequest(`Keep the task open for ${Math.ceil(waitMs / 1000)} more seconds.`, 'task_view_incomplete');
+    view.used = true;
+  }
+  const record = { id: sim.id('clm'), userId: user.id, taskId: task.id, claimedAt: sim.iso() };
+  sim.state.taskClaims.push(record);
+  creditPoints(sim, user, 'free', task.rewardPoints);
+  sim.record({ userId: user.id, type: 'tasks', direction: 'credit', title: `Task Reward · ${task.title}`, amountText: `+${task.rewardPoints} points`, description: task.title });
+  rewardCompletedGroups(sim, user);
+  return { claim: { id: record.id, claimedAt: record.claimedAt }, rewardPoints: task.rewardPoints, message: 'Reward claimed.' };
+}
+
+function rewardCompletedGroups(sim: Sim, user: User) {
+  for (const progress of groupProgress(sim, user)) {
+    if (!progress.allCompleted) continue;
+    const aggregateKey = `group:${user.id}:${progress.group.id}`;
+    if (sim.state.history.some((h) => h.aggregateKey === aggregateKey)) continue;
+    const group = sim.state.taskGroups.find((g) => g.id === progress.group.id)!;
+    const points = group.rewards.reduce((sum, r) => sum + r.rewardPoints, 0);
+    creditPoints(sim, user, 'free', points);
+    sim.record({ userId: user.id, type: 'tasks', direction: 'credit', title: `Task Group Reward · ${group.name}`, amountText: `+${points} points`, description: group.name, aggregateKey });
+    sim.notify(user.id, 'Extra reward unlocked', `You completed ${group.name} and earned ${points} points.`, 'reward');
+  }
+}
+
+function referralsView(sim: Sim, user: User) {
+  const invited = [...sim.state.users.values()].filter((u) => u.referredBy === user.id);
+  const packagesOf = (u: User) => sim.state.userPackages.filter((p) => p.userId === u.id).length;
+  const qualified = invited.filter((u) => u.emailVerifiedAt);
+  const packageQualified = invited.filter((u) => packagesOf(u) > 0).length;
+  return {
+    code: user.referralCode,
+    totalInvited: invited.length,
+    qualifiedInvited: qualified.length,
+    packageQualifiedInvited: packageQualified,
+    milestoneRules: sim.state.referralMilestones.map((rule) => ({
+      ...rule,
+      currentMilestoneProgress: packageQualified % rule.threshold,
+      completedMilestones: Math.floor(packageQualified / rule.threshold),
+      packageQualifiedInvited: packageQualified,
+    })),
+    invited: invited.map((u) => ({
+      id: `ref_${u.id}`,
+      invitedUser: { id: u.id, nickname: u.nickname },
+      appliedAt: u.referralAppliedAt,
+      status: packagesOf(u) > 0 ? 'qualified' : u.emailVerifiedAt ? 'active' : 'pending',
+      emailVerifiedAt: u.emailVerifiedAt,
+      packagePurchaseQualifiedCount: packagesOf(u),
+    })),
+  };
+}
+
+export function registerEarningRoutes(router: Router) {
+  router.add('GET', '/me/dashboard', { auth: true }, ({ sim, user }) => dashboardView(sim, user));
+  router.add('GET', '/me/free-mode/status', { auth: true }, ({ sim, user }) => freeModeView(sim, user));
+  router.add('GET', '/me/packages/active', { auth: true }, ({ sim, user }) => {
+    const pkg = activePackage(sim, user.id);
+    return { activePackage: pkg ? userPackageView(pkg) : null, ...premiumRemainingView(sim, user) };
+  });
+  router.add('GET', '/me/packages', { auth: true }, ({ sim, user }) => ({
+    items: sim.state.userPackages.filter((p) => p.userId === user.id).map(userPackageView).reverse(),
+  }));
+  router.add('GET', '/me/boosts/active', { auth: true }, ({ sim, user }) => ({ items: activeBoosts(sim, user.id).map(userBoostView) }));
+  router.add('GET', '/me/boosts', { auth: true }, ({ sim, user }) => ({
+    items: sim.state.userBoosts.filter((b) => b.userId === user.id).map(userBoostView).reverse(),
+  }));
+
+  router.add('POST', '/tap/sessions', { auth: true, mutating: true }, startSession);
+  router.add('POST', '/tap/sessions/{sessionId}/batches', { auth: true, mutating: true }, submitBatch);
+
+  router.add('GET', '/tasks', { auth: true }, ({ sim, user }) => sim.state.tasks.map((t) => taskView(sim, user, t)));
+  router.add('GET', '/me/task-groups', { auth: true }, ({ sim, user }) => groupProgress(sim, user));
+  router.add('POST', '/tasks/{taskId}/view', { auth: true, mutating: true }, ({ sim, user, params }) => {
+    const task = findTask(sim, params.taskId);
+    const state = taskState(sim, user, task);
+    if (!state.claimableNow) throw conflict('This task cannot be claimed right now.', 'task_not_claimable');
+    const viewToken = `tv_${sim.token(18)}`;
+    sim.state.taskViews.set(viewToken, { token: viewToken, userId: user.id, taskId: task.id, startedAt: sim.now(), requiredViewSeconds: task.requiredViewSeconds, used: false });
+    return { viewToken, requiredViewSeconds: task.requiredViewSeconds, linkUrl: task.linkUrl };
+  });
+  router.add('POST', '/tasks/{taskId}/claim', { auth: true, mutating: true }, claim);
+
+  router.add('GET', '/me/referral-code', { auth: true }, ({ user }) => ({ code: user.referralCode }));
+  router.add('GET', '/me/referrals', { auth: true }, ({ sim, user }) => referralsView(sim, user));
+}
+
+function premiumRemainingView(sim: Sim, user: User) {
+  const remaining = premiumRemaining(sim, activePackage(sim, user.id));
+  return { remainingDailyHits: String(remaining.daily), remainingTotalHits: String(remaining.total) };
+}
+
