@@ -1,4 +1,4 @@
 import { mountPage } from '../shell/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { MainShell } from '../shell/main/MainShell';
 
-mountPage(<PendingPage title="Ravelbloom" />);
+mountPage(<MainShell />);

@@ -1,0 +1,47 @@
+import { Bell, LogOut, Moon, Sun } from 'lucide-react';
+import { useTheme } from '../theme';
+
+export function Header({
+  name,
+  unreadBadge,
+  cmsText,
+  onOpenNotifications,
+  onLogout,
+}: {
+  name: string;
+  unreadBadge: string | null;
+  cmsText(key: string): string;
+  onOpenNotifications(): void;
+  onLogout(): void;
+}) {
+  const { resolvedTheme, setTheme } = useTheme();
+  return (
+    <header className="shell-header">
+      <div className="shell-header__greeting">
+        <p className="muted-label">{cmsText('web.shell.welcome_back')}</p>
+        <p className="shell-header__name">{name}</p>
+      </div>
+      <div className="shell-header__actions">
+        <button type="button" className="icon-button" aria-label={cmsText('web.shell.notifications')} onClick={onOpenNotifications}>
+          <Bell size={18} aria-hidden />
+          {unreadBadge && (
+            <span className="badge" data-testid="unread-badge">
+              {unreadBadge}
+            </span>
+          )}
+        </button>
+        <button
+          type="button"
+          className="icon-button"
+          aria-label={cmsText('web.shell.toggle_theme')}
+          onClick={() => setTheme(resolvedTheme === 'dark' ? 'light' : 'dark')}
+        >
+          {resolvedTheme === 'dark' ? <Sun size={18} aria-hidden /> : <Moon size={18} aria-hidden />}
+        </button>
+        <button type="button" className="icon-button" aria-label={cmsText('web.shell.logout')} onClick={onLogout}>
+          <LogOut size={18} aria-hidden />
+        </button>
+      </div>
+    </header>
+  );
+}

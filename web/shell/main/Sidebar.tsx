@@ -1,0 +1,94 @@
+import { NAV_ITEMS, type TabKey } from './navigation';
+
+export interface NavProps {
+  activeTab: TabKey;
+  labelOf(key: TabKey): string;
+  onSelect(key: TabKey): void;
+}
+
+export interface ActivePackageSummary {
+  nameSnapshot?: unknown;
+  amountUsdtSnapshot?: unknown;
+  interestPercentSnapshot?: unknown;
+}
+
+export function Sidebar({
+  activeTab,
+  labelOf,
+  onSelect,
+  activePackage,
+  cmsText,
+}: NavProps & {
+  activePackage: ActivePackageSummary | null;
+  cmsText(key: string, values?: Record<string, string>): string;
+}) {
+  const brand = cmsText('web.shell.ravelbloom');
+  return (
+    <aside className="sidebar">
+      <button
+        type="button"
+        className="sidebar__brand"
+        aria-label={cmsText('web.shell.go_to_ravelbloom_dashboard')}
+        onClick={() => onSelect('dashboard')}
+      >
+        <img src="/logo.png" width={48} height={48} alt={brand} />
+        <span>
+          <span className="sidebar__brand-name">{brand}</span>
+          <span className="sidebar__brand-line">{cmsText('web.shell.tap_to_earn')}</span>
+        </span>
+      </button>
+      <nav className="sidebar__nav" aria-label="Main">
+        {NAV_ITEMS.map(({ key, icon: Icon, spacerBefore }) => (
+          <button
+            key={key}
+            type="button"
+            className={[
+              'nav-button',
+              key === activeTab ? 'nav-button--active' : '',
+              spacerBefore ? 'nav-button--spaced' : '',
+            ].join(' ')}
+            aria-current={key === activeTab ? 'page' : undefined}
+            data-tab={key}
+            onClick={() => onSelect(key)}
+          >
+            <Icon size={18} aria-hidden />
+            <span>{labelOf(key)}</span>
+          </button>
+        ))}
+      </nav>
+      <div className="sidebar__package">
+        <p className="sidebar__package-title">{cmsText('web.shell.active_package')}</p>
+        <p className="sidebar__package-text">
+          {activePackage
+            ? cmsText('web.shell.value1_value2_usdt_value3_reward', {
+                value1: String(activePackage.nameSnapshot ?? ''),
+                value2: String(activePackage.amountUsdtSnapshot ?? ''),
+                value3: String(activePackage.interestPercentSnapshot ?? ''),
+              })
+            : cmsText('web.shell.no_active_premium_package')}
+        </p>
+      </div>
+    </aside>
+  );
+}
+
+/** The horizontally scrolling tab strip of narrow windows. */
+export function NavStrip({ activeTab, labelOf, onSelect }: NavProps) {
+  return (
+    <nav className="nav-strip" aria-label="Sections">
+      {NAV_ITEMS.map(({ key, icon: Icon }) => (
+        <button
+          key={key}
+          type="button"
+          className={key === activeTab ? 'nav-strip__button nav-strip__button--active' : 'nav-strip__button'}
+          aria-current={key === activeTab ? 'page' : undefined}
+          data-tab={key}
+          onClick={() => onSelect(key)}
+        >
+          <Icon size={16} aria-hidden />
+          <span>{labelOf(key)}</span>
+        </button>
+      ))}
+    </nav>
+  );
+}

@@ -1,0 +1,113 @@
+// The three ways a session starts or ends in the main shell: restore at start,
+// sign-out on request, and forced sign-out after a fatal session poll.
+import type { QueryClient } from '@tanstack/react-query';
+import type { ShellClient, ShellTokenStore, ShellUnlockTokenStore } from '../services';
+import { ACTIVE_TAB_STORAGE_KEY, EARNING_MODE_STORAGE_KEY, signedOutRouteForHash } from './routing';
+
+export type SignedInUser = Record<string, unknown> & { id?: unknown; status?: unknown };
+
+export function userOf(answer: unknown): SignedInUser | null {
+  if (!answer || typeof answer !== 'object') return null;
+  const user = (answer as { user?: unknown }).user;
+  return user && typeof user === 'object' ? (user as SignedInUser) : null;
+}
+
+export interface RestoreDeps {
+  client: Pick<ShellClient, 'me' | 'refreshSession'>;
+  tokenStore: ShellTokenStore;
+  unlockTokenStore: ShellUnlockTokenStore;
+  hash: string;
+}
+
+export type RestoreResult = { user: SignedInUser } | { user: null; route: string };
+
+/** Reads (or refreshes) the access token and asks who is signed in. Never throws. */
+export async function restoreSession({ client, tokenStore, unlockTokenStore, hash }: RestoreDeps): Promise<RestoreResult> {
+  try {
+    let token = await tokenStore.getAccessToken();
+    if (!token) {
+      await client.refreshSession();
+      token = await tokenStore.getAccessToken();
+    }
+    if (!token) throw new Error('Session could not be restored.');
+    const user = userOf(await client.me());
+    if (!user) throw new Error('Session could not be restored.');
+    return { user };
+  } catch (error) {
+    console.warn('Session restore failed:', error);
+    await Promise.allSettled([
+      Promise.resolve().then(() => tokenStore.clearTokens()),
+      Promise.resolve().then(() => unlockTokenStore.clearUnlockToken()),
+    ]);
+    return { user: null, route: signedOutRouteForHash(hash) };
+  }
+}
+
+export interface ForcedSignOutDeps {
+  tokenStore: ShellTokenStore;
+  unlockTokenStore: ShellUnlockTokenStore;
+  queryClient: QueryClient;
+  /** Sets the user to none, locked to true and resets the tap engine. */
+  resetShell(): void;
+  replaceRoute(path: string): void;
+}
+
+/** Ends the session locally; the service is not told and stored choices are kept. */
+export function forceSignOut({ tokenStore, unlockTokenStore, queryClient, resetShell, replaceRoute }: ForcedSignOutDeps): void {
+  void Promise.resolve()
+    .then(() => tokenStore.clearTokens())
+    .catch(() => undefined);
+  void Promise.resolve()
+    .then(() => unlockTokenStore.clearUnlockToken())
+    .catch(() => undefined);
+  resetShell();
+  queryClient.clear();
+  replaceRoute('/login');
+}
+
+export interface SignOutDeps {
+  client: Pick<ShellClient, 'logout'>;
+  tokenStore: ShellTokenStore;
+  unlockTokenStore: ShellUnlockTokenStore;
+  queryClient: QueryClient;
+  disconnectWallet(): Promise<unknown> | unknown;
+  /** Resets the shell to its signed-out state (user, lock, tap engine, tab). */
+  resetShell(): void;
+  replaceRoute(path: string): void;
+}
+
+/** Sign-out on request. Each step's failure is logged and the next one still runs. */
+export async function signOut(deps: SignOutDeps): Promise<void> {
+  const { client, tokenStore, unlockTokenStore, queryClient } = deps;
+  await queryClient.cancelQueries().catch(() => undefined);
+  try {
+    await client.logout();
+  } catch (error) {
+    console.warn('Server logout failed:', error);
+  }
+  try {
+    await deps.disconnectWallet();
+  } catch (error) {
+    console.warn('Web wallet disconnect failed:', error);
+  }
+  try {
+    await unlockTokenStore.clearUnlockToken();
+  } catch (error) {
+    console.warn('Unlock token cleanup failed:', error);
+  }
+  try {
+    await tokenStore.clearTokens();
+  } catch (error) {
+    console.warn('Web token cleanup failed:', error);
+  }
+  try {
+    window.localStorage.removeItem(ACTIVE_TAB_STORAGE_KEY);
+    window.localStorage.removeItem(EARNING_MODE_STORAGE_KEY);
+  } catch {
+    // Storage may be unavailable; nothing is left to remove then.
+  }
+  window.history.replaceState(window.history.state, '', window.location.pathname);
+  deps.resetShell();
+  queryClient.clear();
+  deps.replaceRoute('/login');
+}

@@ -1,0 +1,47 @@
+// The tap engine's state lives in the main shell so that tab switches and the
+// lock screen don't lose counted taps. The engine's operations build on this.
+import { EARNING_MODE_STORAGE_KEY } from './routing';
+
+export type EarningMode = 'free' | 'premium';
+
+export interface TapEngineState {
+  sessionId: string | null;
+  sessionMode: EarningMode | null;
+  localTaps: number;
+  earningMode: EarningMode;
+  modeResolved: boolean;
+}
+
+export type TapEngineAction =
+  /** The account froze: the open session is dropped with its unsent taps. */
+  | { type: 'drop-session' }
+  /** Forced sign-out: no session, no taps, free mode. */
+  | { type: 'force-reset' }
+  /** Sign-out: as forced sign-out, and the mode must be resolved afresh. */
+  | { type: 'sign-out' }
+  | { type: 'update'; patch: Partial<TapEngineState> };
+
+export function readStoredEarningMode(): EarningMode {
+  try {
+    return window.localStorage.getItem(EARNING_MODE_STORAGE_KEY) === 'premium' ? 'premium' : 'free';
+  } catch {
+    return 'free';
+  }
+}
+
+export function initialTapEngineState(): TapEngineState {
+  return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: readStoredEarningMode(), modeResolved: false };
+}
+
+export function tapEngineReducer(state: TapEngineState, action: TapEngineAction): TapEngineState {
+  switch (action.type) {
+    case 'drop-session':
+      return { ...state, sessionId: null, sessionMode: null, localTaps: 0 };
+    case 'force-reset':
+      return { ...state, sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free' };
+    case 'sign-out':
+      return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false };
+    case 'update':
+      return { ...state, ...action.patch };
+  }
+}

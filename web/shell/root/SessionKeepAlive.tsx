@@ -1,0 +1,38 @@
+// Touches the session every minute while the window is in use, so the service
+// sees activity and an expired access token gets refreshed in time.
+import { useEffect } from 'react';
+import { useShellServices } from '../services';
+import { isBrowserOnline, isDocumentHidden } from './documentState';
+
+const PERIOD_MS = 60_000;
+
+export function SessionKeepAlive() {
+  const { client, tokenStore } = useShellServices();
+  useEffect(() => {
+    let running = false;
+    const ping = async () => {
+      if (running || isDocumentHidden() || !isBrowserOnline()) return;
+      running = true;
+      try {
+        const token = await tokenStore.getAccessToken();
+        if (token) await client.me();
+      } catch {
+        // Keep-alive failures are silent; the shell's own poll decides about the session.
+      } finally {
+        running = false;
+      }
+    };
+    const trigger = () => void ping();
+    const timer = window.setInterval(trigger, PERIOD_MS);
+    document.addEventListener('visibilitychange', trigger);
+    window.addEventListener('focus', trigger);
+    window.addEventListener('online', trigger);
+    return () => {
+      window.clearInterval(timer);
+      document.removeEventListener('visibilitychange', trigger);
+      window.removeEventListener('focus', trigger);
+      window.removeEventListener('online', trigger);
+    };
+  }, [client, tokenStore]);
+  return null;
+}

@@ -1,0 +1,5 @@
+import type { ReactNode } from 'react';
+
+export function MutedText({ children }: { children?: ReactNode }) {
+  return <p className="muted-text">{children}</p>;
+}

@@ -1,0 +1,10 @@
+export { PageHeader, type IconComponent } from './PageHeader';
+export { StatCard } from './StatCard';
+export { SectionCard } from './SectionCard';
+export { InfoTile } from './InfoTile';
+export { ListRow } from './ListRow';
+export { MutedText } from './MutedText';
+export { NoticeDialog, type Notice } from './NoticeDialog';
+export { ErrorNotice } from './ErrorNotice';
+export { StatusPill } from './StatusPill';
+export { ToggleRow } from './ToggleRow';
