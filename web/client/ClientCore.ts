@@ -6,7 +6,7 @@ import { Messages, messageForStatus } from './messages';
 import { isBannedPayload } from './payload';
 import { buildQuery } from './query';
 import { resolveApiBaseUrl } from './settings';
-import { isUsableRefresh, tokenPairOf } from './tokens';
+import { isUsableRefresh, tokenPairOf, withoutTokens } from './tokens';
 import { HeaderList, withDeadline } from './transport';
 import type {
   QueryParams,
@@ -101,7 +101,7 @@ export class ClientCore {
       throw new ApiError(status, messageForStatus(status, payload), payload);
     }
     if (!isUsableRefresh(payload, this.useRefreshCookie)) {
-      throw new ApiError(401, Messages.sessionExpired, payload);
+      throw new ApiError(401, Messages.sessionExpired, withoutTokens(payload));
     }
     const pair = tokenPairOf(payload);
     await store.setTokens(pair);

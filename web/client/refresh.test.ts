@@ -121,7 +121,9 @@ describe('token refresh', () => {
     const error = (await api.refreshSession().catch((e: unknown) => e)) as ApiError;
     expect(error.status).toBe(401);
     expect(error.message).toBe('Your session has expired. Please log in again.');
-    expect(error.payload).toEqual({ accessToken: 'new', refreshToken: null });
+    // The refused answer still holds a live access token: it never travels with the error.
+    expect(error.payload).toEqual({ accessToken: '[hidden]', refreshToken: null });
+    expect(JSON.stringify(error)).not.toContain('new');
   });
 
   it('repeats only once: a second 401 is raised without another refresh', async () => {

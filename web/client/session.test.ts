@@ -27,7 +27,7 @@ describe('sign-in', () => {
     ['cookie mode stores the access token', true, { accessToken: 'a', user: { id: 'u' } }, { accessToken: 'a', refreshToken: null }],
     ['body mode stores both tokens', false, { accessToken: 'a', refreshToken: 'r' }, { accessToken: 'a', refreshToken: 'r' }],
     ['a two-factor challenge stores nothing', false, { requiresTwoFactor: true, challengeId: 'c1' }, { accessToken: null, refreshToken: null }],
-    ['body mode refuses a response without a refresh token', false, { accessToken: 'a', refreshToken: null }, 'rejected'],
+    ['body mode refuses a response without a refresh token', false, { accessToken: 'live-token', refreshToken: null }, 'rejected'],
     ['an empty access token is refused', true, { accessToken: '' }, 'rejected'],
     ['a null access token is refused', true, { accessToken: null }, 'rejected'],
   ])('%s', async (_label, useRefreshCookie, response, expected) => {
@@ -41,7 +41,10 @@ describe('sign-in', () => {
     expect(sent.headers).not.toHaveProperty('authorization');
     if (expected === 'rejected') {
       expect(outcome).toBeInstanceOf(ApiError);
-      expect(outcome).toMatchObject({ status: 500, message: SIGN_IN_FAILED, payload: response });
+      expect(outcome).toMatchObject({ status: 500, message: SIGN_IN_FAILED });
+      // Same shape as the answer, but a live token in it is hidden.
+      expect(Object.keys((outcome as ApiError).payload as object)).toEqual(Object.keys(response as object));
+      expect(JSON.stringify((outcome as ApiError).payload)).not.toContain('live-token');
       expect(tokens.calls).not.toContain('setTokens');
     } else {
       expect(outcome).toEqual(response);

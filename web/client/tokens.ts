@@ -22,7 +22,23 @@ export function assertValidTokens(
     isJsonObject(response) &&
     isFilledString(response.accessToken) &&
     (useRefreshCookie || isFilledString(response.refreshToken));
-  if (!usable) throw new ApiError(500, Messages.signInIncomplete, response);
+  if (!usable) throw new ApiError(500, Messages.signInIncomplete, withoutTokens(response));
+}
+
+const TOKEN_FIELDS = ['accessToken', 'refreshToken'];
+
+/**
+ * The payload of a refused token response, with the token values hidden: the
+ * error travels to callers that log it, and a refused answer may still hold a
+ * live token.
+ */
+export function withoutTokens(payload: unknown): unknown {
+  if (!isJsonObject(payload)) return payload;
+  const copy: Record<string, unknown> = { ...payload };
+  for (const field of TOKEN_FIELDS) {
+    if (typeof copy[field] === 'string' && copy[field] !== '') copy[field] = '[hidden]';
+  }
+  return copy;
 }
 
 /** The pair to store: the refresh token only when the response carries one. */
