@@ -50,7 +50,7 @@ export function LockScreen({ onUnlock, onLogout }: LockScreenProps) {
         <h1 id="rvb-lock-heading">Ravelbloom Locked</h1>
         <p className="rvb-lock-muted">Enter your account password to unlock Ravelbloom.</p>
         <form className="rvb-lock-form" onSubmit={submit}>
-          <LockPasswordField value={password} onChange={setPassword} disabled={busy} autoFocus />
+          <LockPasswordField value={password} onChange={setPassword} disabled={busy} />
           {error ? (
             <p role="alert" className="rvb-lock-error">
               {error}

@@ -30,7 +30,7 @@ export function PasswordConfirmDialog({ reason, error, onSubmit, onCancel }: Pas
         <h2 id="rvb-confirm-heading">Password Confirmation</h2>
         <p className="rvb-lock-muted">{reason}</p>
         <form className="rvb-lock-form" onSubmit={submit}>
-          <LockPasswordField value={password} onChange={setPassword} disabled={submitting} autoFocus />
+          <LockPasswordField value={password} onChange={setPassword} disabled={submitting} />
           {error ? (
             <p role="alert" className="rvb-lock-danger-box">
               {error}

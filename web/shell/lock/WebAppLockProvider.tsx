@@ -5,6 +5,7 @@ import {
   WebAppLockContext,
   type WebAppLockValue,
 } from './appLockContext';
+import { clientLockDeps } from './clientLockDeps';
 import type { AppLockDeps, AppLockStatus } from './lockDeps';
 import {
   isScreenLockTimeout,
@@ -31,7 +32,7 @@ export interface WebAppLockProviderProps {
   onLogout: () => unknown;
   onLockStateChange?: (locked: boolean) => void;
   /** The service and browser seams; tests pass their own. */
-  deps: AppLockDeps;
+  deps?: AppLockDeps;
   children?: ReactNode;
 }
 
@@ -39,7 +40,13 @@ function ignore(): void {
   // A failed status refresh keeps the last status; nothing to report.
 }
 
-export function WebAppLockProvider({ userId, onLogout, onLockStateChange, deps, children }: WebAppLockProviderProps) {
+export function WebAppLockProvider({
+  userId,
+  onLogout,
+  onLockStateChange,
+  deps = clientLockDeps,
+  children,
+}: WebAppLockProviderProps) {
   const [config, setConfig] = useState<ScreenLockConfig>({ ...DEFAULT_SCREEN_LOCK_CONFIG });
   const [screenLocked, setScreenLocked] = useState(false);
   const [ready, setReady] = useState(false);
