@@ -94,9 +94,10 @@ function RegisterForm() {
         Email
         <input className="auth-input" type="email" placeholder="you@example.com" autoComplete="email" value={email} onChange={(e) => onEmail(e.target.value)} />
       </label>
-      <label className="auth-field">
-        Username
+      <div className="auth-field">
+        <label htmlFor="register-username">Username</label>
         <input
+          id="register-username"
           className="auth-input"
           maxLength={30}
           placeholder="Choose a username"
@@ -108,7 +109,7 @@ function RegisterForm() {
         {nickname && !isValidNickname(nickname) && (
           <span className="auth-field-error">Nickname must be 3–30 characters and start with a letter or number.</span>
         )}
-      </label>
+      </div>
       <div className="auth-field">
         <label htmlFor="register-password">Password</label>
         <PasswordInput id="register-password" value={password} onChange={setPassword} placeholder="Password" autoComplete="new-password" />
