@@ -19,7 +19,9 @@ export type TapEngineAction =
   | { type: 'force-reset' }
   /** Sign-out: as forced sign-out, and the mode must be resolved afresh. */
   | { type: 'sign-out' }
-  | { type: 'update'; patch: Partial<TapEngineState> };
+  | { type: 'update'; patch: Partial<TapEngineState> }
+  /** A change computed from the latest state, so quick presses never count from a stale copy. */
+  | { type: 'apply'; change(state: TapEngineState): Partial<TapEngineState> };
 
 export function readStoredEarningMode(): EarningMode {
   try {
@@ -43,5 +45,7 @@ export function tapEngineReducer(state: TapEngineState, action: TapEngineAction)
       return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false };
     case 'update':
       return { ...state, ...action.patch };
+    case 'apply':
+      return { ...state, ...action.change(state) };
   }
 }

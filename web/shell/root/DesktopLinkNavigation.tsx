@@ -11,7 +11,7 @@ export function linkTargetForClick(event: MouseEvent, location: Location): strin
   if (!anchor || anchor.hasAttribute('download')) return null;
   const target = anchor.getAttribute('target');
   if (target && target !== '_self') return null;
-  const url = new URL(anchor.href, location.href);
+  const url = new URL(anchor.getAttribute('href') ?? '', location.href);
   if (url.origin !== location.origin) return null;
   if (url.pathname === location.pathname && url.search === location.search) return null;
   return url.href;

@@ -1,0 +1,236 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { QueryClient } from '@tanstack/react-query';
+import { ApiError } from '../../client/ApiError';
+import { Providers } from '../Providers';
+import type { ShellServices } from '../services';
+import { MainShell } from './MainShell';
+import { FROZEN_ACCOUNT_MESSAGE } from '../frozen';
+
+const USER = { id: 'u1', status: 'active', username: 'ada', displayNickname: 'Ada L.' };
+
+interface FakeOptions {
+  token?: string | null;
+  me?: Array<unknown | Error>;
+  cms?: Array<{ key: string; content: string }>;
+  unreadCount?: number;
+  refreshGivesToken?: boolean;
+}
+
+function fakeServices(options: FakeOptions = {}) {
+  let token = options.token === undefined ? 'access-1' : options.token;
+  const meAnswers = [...(options.me ?? [{ user: USER }])];
+  const calls: string[] = [];
+  const services = {
+    client: {
+      me: vi.fn(async () => {
+        calls.push('me');
+        const next = meAnswers.length > 1 ? meAnswers.shift() : meAnswers[0];
+        if (next instanceof Error) throw next;
+        return next;
+      }),
+      dashboard: vi.fn(async () => ({ profile: { nickname: '' }, premium: { activePackage: null } })),
+      notifications: vi.fn(async () => ({ unreadCount: options.unreadCount ?? 0, items: [] })),
+      preferences: vi.fn(async () => ({ preferredTapMode: 'free' })),
+      maintenanceStatus: vi.fn(async () => ({ enabled: false })),
+      publicCmsEntries: vi.fn(async () => options.cms ?? []),
+      logout: vi.fn(async () => {
+        calls.push('logout');
+        return {};
+      }),
+      refreshSession: vi.fn(async () => {
+        calls.push('refresh');
+        if (!options.refreshGivesToken) throw new ApiError(401, 'Your session has expired. Please log in again.');
+        token = 'access-2';
+        return { accessToken: token };
+      }),
+    },
+    tokenStore: {
+      getAccessToken: vi.fn(async () => token),
+      clearTokens: vi.fn(async () => {
+        calls.push('clearTokens');
+        token = null;
+      }),
+    },
+    unlockTokenStore: {
+      clearUnlockToken: vi.fn(async () => {
+        calls.push('clearUnlockToken');
+      }),
+    },
+    replaceRoute: vi.fn((path: string) => {
+      calls.push(`route:${path}`);
+    }),
+  } satisfies ShellServices;
+  return { services, calls };
+}
+
+function renderShell(services: ShellServices) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <Providers services={services} queryClient={queryClient}>
+      <MainShell />
+    </Providers>,
+  );
+  return queryClient;
+}
+
+beforeEach(() => {
+  window.localStorage.clear();
+  window.history.replaceState(null, '', '/');
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+// Signed-in data left in the cache (components still mounted may re-add empty,
+// disabled entries after the cache was emptied).
+function signedInData(queryClient: QueryClient) {
+  return queryClient
+    .getQueryCache()
+    .getAll()
+    .filter((query) => String(query.queryKey[0]).startsWith('web-') && query.state.data !== undefined)
+    .map((query) => query.queryKey);
+}
+
+const sidebar = () => within(screen.getByRole('navigation', { name: 'Main' }));
+
+describe('session restore', () => {
+  it('refreshes when no access token is held and opens the frame without visiting the sign-in page', async () => {
+    const { services, calls } = fakeServices({ token: null, refreshGivesToken: true });
+    renderShell(services);
+    expect(await screen.findByText('Ada L.')).toBeInTheDocument();
+    expect(calls.slice(0, 2)).toEqual(['refresh', 'me']);
+    expect(services.replaceRoute).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['#/Community?x=1', '/updates'],
+    ['#tap', '/login'],
+  ])('on failure with hash %s clears both stores and goes to %s', async (hash, route) => {
+    window.history.replaceState(null, '', `/${hash}`);
+    const { services, calls } = fakeServices({ token: null });
+    renderShell(services);
+    await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith(route));
+    expect(calls).toEqual(expect.arrayContaining(['clearTokens', 'clearUnlockToken']));
+    expect(calls.indexOf(`route:${route}`)).toBeGreaterThan(calls.indexOf('clearTokens'));
+    expect(screen.getByText('Redirecting to login...')).toBeInTheDocument();
+    expect(console.warn).toHaveBeenCalledWith('Session restore failed:', expect.anything());
+  });
+
+  it('treats a failing me call like a missing session', async () => {
+    const { services } = fakeServices({ me: [new TypeError('Failed to fetch')] });
+    renderShell(services);
+    await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
+    expect(services.tokenStore.clearTokens).toHaveBeenCalled();
+  });
+});
+
+describe('signed-in frame', () => {
+  it('shows the sixteen tabs, a store label override and the page header of the stored tab', async () => {
+    window.localStorage.setItem('ravelbloom-web-active-tab', 'wallet');
+    const { services } = fakeServices({ cms: [{ key: 'web.nav.tap', content: 'Tippen' }] });
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    await waitFor(() => expect(sidebar().getByRole('button', { name: 'Tippen' })).toBeInTheDocument());
+    expect(sidebar().getAllByRole('button')).toHaveLength(16);
+    expect(screen.getByRole('heading', { level: 1, name: 'Withdrawals' })).toBeInTheDocument();
+    expect(screen.getByText('Manage your withdrawal address and withdrawal requests.')).toBeInTheDocument();
+  });
+
+  it('switches tabs by writing the hash and the stored tab without a new history entry', async () => {
+    const { services } = fakeServices();
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    const before = window.history.length;
+    await userEvent.click(sidebar().getByRole('button', { name: 'Packages' }));
+    expect(window.location.hash).toBe('#packages');
+    expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBe('packages');
+    expect(window.history.length).toBe(before);
+    expect(screen.getByRole('heading', { level: 1, name: 'Packages' })).toBeInTheDocument();
+    expect(screen.getByText('Buy investment packages and track premium earning capacity.')).toBeInTheDocument();
+    await userEvent.click(sidebar().getByRole('button', { name: 'Community' }));
+    expect(screen.queryByRole('heading', { level: 1 })).not.toBeInTheDocument();
+  });
+
+  it('shows "99+" for more than 99 unread notifications', async () => {
+    const { services } = fakeServices({ unreadCount: 100 });
+    renderShell(services);
+    expect(await screen.findByTestId('unread-badge')).toHaveTextContent('99+');
+  });
+
+  it('shows the frozen banner while the user is frozen and provides the flag', async () => {
+    const { services } = fakeServices({ me: [{ user: { ...USER, status: 'frozen' } }] });
+    renderShell(services);
+    expect(await screen.findByText(FROZEN_ACCOUNT_MESSAGE)).toBeInTheDocument();
+  });
+});
+
+describe('session poll', () => {
+  const frozen403 = new ApiError(403, FROZEN_ACCOUNT_MESSAGE, { code: 'account_frozen' });
+  it.each<[string, boolean, Error]>([
+    ['401', true, new ApiError(401, 'Your session has expired. Please log in again.')],
+    ['banned 403', true, new ApiError(403, 'This account is banned.', { code: 'account_banned' })],
+    ['frozen 403', false, frozen403],
+    ['time-out', false, new ApiError(408, 'The request took too long.', { code: 'request_timeout' })],
+    ['5xx', false, new ApiError(502, 'Something went wrong. Please try again later.')],
+  ])('after a %s, signed out by force: %s', async (_name, signsOut, error) => {
+    window.localStorage.setItem('ravelbloom-web-active-tab', 'tasks');
+    const { services } = fakeServices({ me: [{ user: USER }, error] });
+    const queryClient = renderShell(services);
+    await screen.findByText('Ada L.');
+    await waitFor(() => expect(services.client.me).toHaveBeenCalledTimes(2));
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    });
+    if (signsOut) {
+      expect(services.replaceRoute).toHaveBeenCalledWith('/login');
+      expect(services.tokenStore.clearTokens).toHaveBeenCalled();
+      expect(services.unlockTokenStore.clearUnlockToken).toHaveBeenCalled();
+      expect(services.client.logout).not.toHaveBeenCalled();
+      expect(signedInData(queryClient)).toEqual([]);
+      // A forced sign-out keeps the stored tab.
+      expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBe('tasks');
+    } else {
+      expect(services.replaceRoute).not.toHaveBeenCalled();
+      expect(services.tokenStore.clearTokens).not.toHaveBeenCalled();
+      expect(screen.getByText('Ada L.')).toBeInTheDocument();
+    }
+  });
+});
+
+describe('sign-out', () => {
+  it('tells the service, clears the session and stored choices, and lands on /login', async () => {
+    window.history.replaceState(null, '', '/?from=mail#tasks');
+    window.localStorage.setItem('ravelbloom-web-earning-mode', 'premium');
+    window.localStorage.setItem('theme', 'light');
+    const { services, calls } = fakeServices();
+    const queryClient = renderShell(services);
+    await screen.findByText('Ada L.');
+    await userEvent.click(screen.getByRole('button', { name: 'Logout' }));
+    await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
+    expect(calls.slice(calls.indexOf('logout'))).toEqual(['logout', 'clearUnlockToken', 'clearTokens', 'route:/login']);
+    expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBeNull();
+    expect(window.localStorage.getItem('ravelbloom-web-earning-mode')).toBeNull();
+    expect(window.localStorage.getItem('theme')).toBe('light');
+    expect(window.location.search).toBe('');
+    expect(window.location.hash).toBe('');
+    expect(signedInData(queryClient)).toEqual([]);
+  });
+
+  it('still ends on /login when the service and the token store fail', async () => {
+    const { services } = fakeServices();
+    services.client.logout.mockRejectedValueOnce(new TypeError('Failed to fetch'));
+    services.tokenStore.clearTokens.mockRejectedValueOnce(new Error('vault locked'));
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    await userEvent.click(screen.getByRole('button', { name: 'Logout' }));
+    await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
+    expect(console.warn).toHaveBeenCalledWith('Server logout failed:', expect.any(TypeError));
+    expect(console.warn).toHaveBeenCalledWith('Web token cleanup failed:', expect.any(Error));
+  });
+});

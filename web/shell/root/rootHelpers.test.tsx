@@ -1,0 +1,161 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { QueryClient, QueryClientProvider, focusManager } from '@tanstack/react-query';
+import { ShellServicesProvider, type ShellServices } from '../services';
+import { MaintenanceBanner } from './MaintenanceBanner';
+import { SessionKeepAlive } from './SessionKeepAlive';
+import { ResumeRefresher } from './ResumeRefresher';
+import { linkTargetForClick } from './DesktopLinkNavigation';
+
+let visibility: DocumentVisibilityState = 'visible';
+
+function setVisibility(next: DocumentVisibilityState) {
+  visibility = next;
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
+function services(overrides: Partial<ShellServices['client']> = {}, token: string | null = 'tok'): ShellServices {
+  const fail = async () => {
+    throw new Error('not expected here');
+  };
+  return {
+    client: {
+      me: vi.fn(async () => ({ user: {} })),
+      dashboard: fail,
+      notifications: fail,
+      preferences: fail,
+      maintenanceStatus: vi.fn(async () => ({ enabled: false })),
+      publicCmsEntries: fail,
+      logout: fail,
+      refreshSession: fail,
+      ...overrides,
+    },
+    tokenStore: { getAccessToken: vi.fn(async () => token), clearTokens: vi.fn(async () => undefined) },
+    unlockTokenStore: { clearUnlockToken: vi.fn() },
+    replaceRoute: vi.fn(),
+  };
+}
+
+async function flush() {
+  await act(async () => {
+    for (let i = 0; i < 5; i += 1) await Promise.resolve();
+  });
+}
+
+beforeEach(() => {
+  visibility = 'visible';
+  vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+  vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'setTimeout', 'clearTimeout', 'Date'] });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('MaintenanceBanner', () => {
+  it('shows the message while enabled, keeps it through failures and skips polls while hidden', async () => {
+    const maintenanceStatus = vi
+      .fn()
+      .mockResolvedValueOnce({ enabled: true, message: 'Back at 10:00' })
+      .mockRejectedValueOnce(new Error('down'))
+      .mockResolvedValue({ enabled: false });
+    render(
+      <ShellServicesProvider services={services({ maintenanceStatus })}>
+        <MaintenanceBanner />
+      </ShellServicesProvider>,
+    );
+    await flush();
+    expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
+    await act(async () => vi.advanceTimersByTime(30_000));
+    await flush();
+    expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
+    expect(maintenanceStatus).toHaveBeenCalledTimes(2);
+    setVisibility('hidden');
+    await act(async () => vi.advanceTimersByTime(90_000));
+    expect(maintenanceStatus).toHaveBeenCalledTimes(2);
+    setVisibility('visible');
+    await flush();
+    expect(maintenanceStatus).toHaveBeenCalledTimes(3);
+    expect(screen.queryByRole('status')).not.toBeInTheDocument();
+  });
+});
+
+describe('SessionKeepAlive', () => {
+  it('calls me every minute while visible and signed in, and never while hidden', async () => {
+    const shell = services();
+    render(
+      <ShellServicesProvider services={shell}>
+        <SessionKeepAlive />
+      </ShellServicesProvider>,
+    );
+    await act(async () => vi.advanceTimersByTime(60_000));
+    await flush();
+    expect(shell.client.me).toHaveBeenCalledTimes(1);
+    setVisibility('hidden');
+    await act(async () => vi.advanceTimersByTime(180_000));
+    await flush();
+    expect(shell.client.me).toHaveBeenCalledTimes(1);
+  });
+
+  it('skips the call without an access token', async () => {
+    const shell = services({}, null);
+    render(
+      <ShellServicesProvider services={shell}>
+        <SessionKeepAlive />
+      </ShellServicesProvider>,
+    );
+    await act(async () => vi.advanceTimersByTime(120_000));
+    await flush();
+    expect(shell.tokenStore.getAccessToken).toHaveBeenCalled();
+    expect(shell.client.me).not.toHaveBeenCalled();
+  });
+});
+
+describe('ResumeRefresher', () => {
+  it('lets the cache focus follow the document visibility and cancels queries when hidden', async () => {
+    const queryClient = new QueryClient();
+    const cancel = vi.spyOn(queryClient, 'cancelQueries');
+    render(
+      <QueryClientProvider client={queryClient}>
+        <ResumeRefresher />
+      </QueryClientProvider>,
+    );
+    expect(focusManager.isFocused()).toBe(true);
+    setVisibility('hidden');
+    expect(focusManager.isFocused()).toBe(false);
+    expect(cancel).toHaveBeenCalled();
+    setVisibility('visible');
+    expect(focusManager.isFocused()).toBe(true);
+  });
+});
+
+describe('desktop link clicks', () => {
+  const location = new URL('http://app.test/settings?x=1') as unknown as Location;
+
+  function click(html: string, init: MouseEventInit = {}) {
+    document.body.innerHTML = html;
+    const target = document.querySelector('[data-click]') as Element;
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, ...init });
+    Object.defineProperty(event, 'target', { value: target });
+    return linkTargetForClick(event, location);
+  }
+
+  it.each<[string, string, MouseEventInit, string | null]>([
+    ['another path', '<a href="/login"><span data-click>go</span></a>', {}, 'http://app.test/login'],
+    ['same path, other query', '<a data-click href="/settings?x=2">go</a>', {}, 'http://app.test/settings?x=2'],
+    ['hash only', '<a data-click href="#tap">go</a>', {}, null],
+    ['same path and query', '<a data-click href="/settings?x=1#a">go</a>', {}, null],
+    ['other origin', '<a data-click href="https://example.org/">go</a>', {}, null],
+    ['new window', '<a data-click href="/login" target="_blank">go</a>', {}, null],
+    ['explicit _self', '<a data-click href="/login" target="_self">go</a>', {}, 'http://app.test/login'],
+    ['download', '<a data-click href="/file" download>go</a>', {}, null],
+    ['modifier key', '<a data-click href="/login">go</a>', { ctrlKey: true }, null],
+    ['middle button', '<a data-click href="/login">go</a>', { button: 1 }, null],
+    ['not a link', '<span data-click>go</span>', {}, null],
+  ])('%s', (_name, html, init, expected) => {
+    expect(click(html, init)).toBe(expected);
+  });
+});
