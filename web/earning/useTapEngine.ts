@@ -1,0 +1,244 @@
+// The tap engine: mode resolution, the automatic session start and the batched
+// reporting of taps. Its state lives in the main shell's reducer so tab
+// switches and the lock screen keep counted taps; this hook adds the work.
+import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch } from 'react';
+import type { QueryClient } from '@tanstack/react-query';
+import type { TapEngineAction, TapEngineState } from '../shell/main/tapEngineState';
+import { errorText } from '../shell/helpers/errorText';
+import { activeFingerCount, activeMultiplier } from './boostRules';
+import { asRecord, dashboardView, type EarningMode, type JsonRecord } from './dashboardData';
+import type { EarningClient } from './earningClient';
+import {
+  BATCH_DEBOUNCE_MS,
+  otherMode,
+  resolveEarningMode,
+  sessionStartBlocker,
+  sessionStartBody,
+  shouldArmBatch,
+  tapBatchBody,
+  tapsAfterBatch,
+  writeStoredEarningMode,
+} from './engineRules';
+
+export const DASHBOARD_KEY = ['web-dashboard'] as const;
+export const WITHDRAWAL_ELIGIBILITY_KEY = ['web-withdrawal-eligibility'] as const;
+export const PREFERENCES_KEY = ['web-preferences'] as const;
+
+export interface TapEngineUser {
+  id?: unknown;
+  status?: unknown;
+}
+
+export interface TapEngineInputs {
+  client: EarningClient;
+  queryClient: QueryClient;
+  user: TapEngineUser | null;
+  locked: boolean;
+  state: TapEngineState;
+  dispatch: Dispatch<TapEngineAction>;
+  dashboard: JsonRecord | null;
+  /** The dashboard has no data yet and is fetching its first. */
+  dashboardLoading: boolean;
+  preferences: { data: unknown; isError: boolean; isSuccess: boolean };
+  onUpgrade(): void;
+  now?: () => number;
+  random?: () => number;
+}
+
+/** What the tap screen is given. */
+export interface TapEngine {
+  dashboard: JsonRecord | null;
+  earningMode: EarningMode;
+  localTaps: number;
+  activeFingerCount: number;
+  activeMultiplier: number;
+  tapSessionReady: boolean;
+  tapPending: boolean;
+  sessionError: string | null;
+  onRetrySession(): void;
+  onTap(n: number): void;
+  onSwitchMode(): void;
+  onUpgrade(): void;
+}
+
+export function useTapEngine(inputs: TapEngineInputs): TapEngine {
+  const { client, queryClient, user, locked, state, dispatch, dashboard, dashboardLoading, preferences, onUpgrade } = inputs;
+  const now = inputs.now ?? Date.now;
+  const random = inputs.random ?? Math.random;
+  const view = dashboardView(dashboard);
+  const fingers = useMemo(() => activeFingerCount(view.activeBoosts), [dashboard]);
+  const multiplier = useMemo(() => activeMultiplier(view.activeBoosts), [dashboard]);
+  const hasUser = user !== null;
+  const userId = user ? String(user.id ?? '') : null;
+  const frozen = user?.status === 'frozen';
+  const hasActivePackage = view.activePackage !== null;
+  const activePackageId = view.activePackage?.id;
+  const freeModeEnabled = view.freeMode.isEnabled;
+  const remainingTotalHits = view.premium.remainingTotalHits;
+
+  const [starting, setStarting] = useState(false);
+  const [startFailure, setStartFailure] = useState<{ error: unknown } | null>(null);
+  const [tapPending, setTapPending] = useState(false);
+  // Bumped when a batch has fully settled, so taps pressed meanwhile get their own timer.
+  const [batchSettled, setBatchSettled] = useState(0);
+  const startingRef = useRef(false);
+  const inFlightRef = useRef(false);
+
+  const latest = useRef({ state, locked, fingers, client, userId, frozen });
+  latest.current = { state, locked, fingers, client, userId, frozen };
+
+  // Mode resolution: settle once per user from the preferences and the dashboard.
+  useEffect(() => {
+    const decision = resolveEarningMode({
+      hasUser,
+      resolved: state.modeResolved,
+      preferencesFailed: preferences.isError,
+      preferencesLoaded: preferences.isSuccess,
+      dashboardLoading,
+      preferredTapMode: asRecord(preferences.data)?.preferredTapMode,
+      hasActivePackage,
+      freeModeEnabled,
+      earningMode: state.earningMode,
+    });
+    if (decision.kind === 'unresolve') dispatch({ type: 'update', patch: { modeResolved: false } });
+    else if (decision.kind === 'keep') dispatch({ type: 'update', patch: { modeResolved: true } });
+    else if (decision.kind === 'resolve') {
+      const patch: Partial<TapEngineState> = decision.changed
+        ? { localTaps: 0, sessionId: null, sessionMode: null, earningMode: decision.mode, modeResolved: true }
+        : { modeResolved: true };
+      dispatch({ type: 'update', patch });
+      writeStoredEarningMode(decision.mode);
+    }
+  }, [hasUser, userId, state.modeResolved, preferences.isError, preferences.isSuccess, preferences.data, dashboardLoading, hasActivePackage, freeModeEnabled, state.earningMode, dispatch]);
+
+  const startSession = useCallback(
+    async (mode: EarningMode) => {
+      let body;
+      try {
+        body = sessionStartBody({ locked: latest.current.locked, earningMode: mode, activePackageId, freeModeEnabled, nowMs: now(), random: random() });
+      } catch (error) {
+        setStartFailure({ error });
+        return;
+      }
+      const startedFor = { mode, userId: latest.current.userId };
+      startingRef.current = true;
+      setStarting(true);
+      try {
+        const response = asRecord(await latest.current.client.startTapSession(body));
+        const current = latest.current;
+        // An answer for a mode or user the engine has since left is dropped; the
+        // automatic start then opens a session for the current one.
+        if (current.state.earningMode !== startedFor.mode || current.userId !== startedFor.userId || current.frozen) return;
+        if (!response || response.id === undefined || response.id === null) throw new Error('Tap session could not be started.');
+        const sessionMode: EarningMode = response.mode === 'premium' ? 'premium' : 'free';
+        dispatch({ type: 'update', patch: { sessionId: String(response.id), sessionMode, earningMode: sessionMode } });
+        writeStoredEarningMode(sessionMode);
+      } catch (error) {
+        setStartFailure({ error });
+      } finally {
+        startingRef.current = false;
+        setStarting(false);
+      }
+    },
+    [activePackageId, freeModeEnabled, dispatch],
+  );
+
+  // Automatic session start.
+  useEffect(() => {
+    const blocker = sessionStartBlocker({
+      locked,
+      hasUser,
+      frozen,
+      modeResolved: state.modeResolved,
+      hasSession: state.sessionId !== null,
+      starting: starting || startingRef.current,
+      startFailed: startFailure !== null,
+      dashboardLoading,
+      earningMode: state.earningMode,
+      freeModeEnabled,
+      hasActivePackage,
+      remainingTotalHits,
+    });
+    if (blocker === null) void startSession(state.earningMode);
+  }, [locked, hasUser, frozen, state.modeResolved, state.sessionId, starting, startFailure, dashboardLoading, state.earningMode, freeModeEnabled, hasActivePackage, remainingTotalHits, startSession]);
+
+  const submitBatch = useCallback(
+    async (count: number) => {
+      const { state: current, locked: isLocked, fingers: fingerCount, client: service } = latest.current;
+      const sessionId = current.sessionId;
+      if (isLocked || sessionId === null || count <= 0) return;
+      inFlightRef.current = true;
+      setTapPending(true);
+      let completed = false;
+      try {
+        const response = asRecord(await service.submitTapBatch(sessionId, tapBatchBody(count, fingerCount, now(), random())));
+        completed = response?.packageCompleted === true;
+      } catch {
+        // A failed batch is silent: every tap stays counted and leaves with the batch after the next press.
+        inFlightRef.current = false;
+        setTapPending(false);
+        return;
+      }
+      dispatch({
+        type: 'apply',
+        change: (s) => {
+          const localTaps = tapsAfterBatch(s.localTaps, count);
+          return completed && s.sessionId === sessionId ? { localTaps, sessionId: null, sessionMode: null } : { localTaps };
+        },
+      });
+      await Promise.all([
+        queryClient.invalidateQueries({ queryKey: DASHBOARD_KEY }),
+        completed ? queryClient.invalidateQueries({ queryKey: WITHDRAWAL_ELIGIBILITY_KEY }) : undefined,
+      ]).catch(() => undefined);
+      inFlightRef.current = false;
+      setTapPending(false);
+      setBatchSettled((n) => n + 1);
+    },
+    [dispatch, queryClient],
+  );
+
+  // Batch scheduling: every change re-arms the debounce; a failure changes no input, so nothing re-sends on its own.
+  useEffect(() => {
+    if (!shouldArmBatch({ locked, frozen, sessionId: state.sessionId, localTaps: state.localTaps, inFlight: inFlightRef.current })) return;
+    const timer = setTimeout(() => void submitBatch(latest.current.state.localTaps), BATCH_DEBOUNCE_MS);
+    return () => clearTimeout(timer);
+  }, [state.localTaps, state.sessionId, frozen, locked, batchSettled, submitBatch]);
+
+  const onTap = useCallback(
+    (n: number) => {
+      if (!(n > 0)) return;
+      dispatch({ type: 'apply', change: (s) => ({ localTaps: s.localTaps + n }) });
+    },
+    [dispatch],
+  );
+
+  const onSwitchMode = useCallback(() => {
+    if (latest.current.frozen || inFlightRef.current) return;
+    const next = otherMode(latest.current.state.earningMode);
+    setStartFailure(null);
+    // Taps not yet sent belong to the old session and are dropped with it.
+    dispatch({ type: 'update', patch: { localTaps: 0, sessionId: null, sessionMode: null, earningMode: next } });
+    writeStoredEarningMode(next);
+    latest.current.client
+      .updatePreferences({ preferredTapMode: next })
+      .then(() => queryClient.invalidateQueries({ queryKey: PREFERENCES_KEY }))
+      .catch(() => undefined);
+  }, [dispatch, queryClient]);
+
+  const onRetrySession = useCallback(() => setStartFailure(null), []);
+
+  return {
+    dashboard,
+    earningMode: state.earningMode,
+    localTaps: state.localTaps,
+    activeFingerCount: fingers,
+    activeMultiplier: multiplier,
+    tapSessionReady: state.sessionId !== null && state.sessionMode === state.earningMode,
+    tapPending,
+    sessionError: startFailure ? errorText(startFailure.error) : null,
+    onRetrySession,
+    onTap,
+    onSwitchMode,
+    onUpgrade,
+  };
+}
