@@ -173,7 +173,8 @@ void chunk_nonce(std::uint64_t counter, bool last, std::uint8_t (&nonce)[crypto:
 }
 
 rvb::Result<SecretBytes> decrypt_payload(std::span<const std::uint8_t> payload, std::span<const std::uint8_t> file_key) {
-  if (payload.size() < kPayloadNonceLength) return payload_error("missing nonce");
+  // The nonce completes the header: without it nothing can be decrypted.
+  if (payload.size() < kPayloadNonceLength) return header_error("missing payload nonce");
   auto key = crypto::hkdf_sha256(file_key, payload.first(kPayloadNonceLength), "payload", 32);
   if (!key) return rvb::fail(key.error());
   const auto data = payload.subspan(kPayloadNonceLength);
