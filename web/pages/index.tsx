@@ -1,4 +1,5 @@
 import { mountPage } from '../shell/mountPage';
 import { MainShell } from '../shell/main/MainShell';
+import { appFrameLayers } from '../shell/appFrameLayers';
 
-mountPage(<MainShell />);
+mountPage(<MainShell layers={appFrameLayers} />);
