@@ -1,0 +1,240 @@
+// Browser end-to-end harness: the service stand-in on a free loopback port (fresh state per test
+// file) serving the browser build on the same origin as /api, and Debian's Chromium driven by
+// playwright-core. Helpers reach the stand-in's control API (/__sim) for setup and inspection.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type BrowserContext, type ConsoleMessage, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repoRoot = resolve(here, '../..');
+export const SIM_MAIN = resolve(repoRoot, 'service-sim/dist/src/main.js');
+export const WEB_OUT_BROWSER = resolve(repoRoot, 'web/out-browser');
+export const CHROMIUM = process.env.RVB_CHROMIUM ?? '/usr/bin/chromium';
+
+export const DEMO_EMAIL = 'demo@ravelbloom.example';
+export const DEMO_PASSWORD = 'ravelbloom-demo';
+
+/** The fourteen documents of the UI. */
+export const DOCUMENTS = [
+  'index', 'login', 'register', 'verify-email', 'resend-verification', 'forgot-password', 'reset-password',
+  'updates', 'help', 'about', 'terms', 'privacy', '404', '_not-found',
+] as const;
+
+export type UserStatus = 'active' | 'frozen' | 'banned';
+
+export interface MailMessage { id: string; to: string; kind: 'verify_email' | 'reset_password'; subject: string; text: string; link: string; token: string; sentAt: string }
+export interface ContentEntry { key: string; content: string | null; title?: string; locale?: string }
+export interface LoggedRequest { method: string; path: string; status: number; at: string }
+
+export class SimHandle {
+  constructor(readonly url: string, private readonly child: ChildProcess) {}
+
+  /** Address of a document or route of the UI, e.g. page('/login'). */
+  page(path = '/'): string {
+    return `${this.url}${path}`;
+  }
+
+  async control<T = any>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${this.url}/__sim${path}`, {
+      method,
+      headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const text = await response.text();
+    if (!response.ok) throw new Error(`stand-in control ${method} ${path} failed: ${response.status} ${text}`);
+    return (text ? JSON.parse(text) : undefined) as T;
+  }
+
+  /** Back to the starting state: the seeded demo account (or only catalog and content with seed false). */
+  reset(seed = true) {
+    return this.control('POST', '/reset', { seed });
+  }
+
+  seed() {
+    return this.control('POST', '/seed', {});
+  }
+
+  createUser(user: { email: string; password: string; nickname?: string; verified?: boolean; twoFactor?: boolean }) {
+    return this.control<{ user: { id: string }; twoFactorSecret: string | null }>('POST', '/users', user);
+  }
+
+  setUserStatus(email: string, status: UserStatus) {
+    return this.control('POST', '/users/status', { email, status });
+  }
+
+  /** The user's current authenticator code, by the stand-in's clock. */
+  async totpCode(email: string): Promise<string> {
+    return (await this.control<{ code: string }>('GET', `/users/totp?email=${encodeURIComponent(email)}`)).code;
+  }
+
+  setMaintenance(enabled: boolean, message?: string) {
+    return this.control('POST', '/maintenance', { enabled, message });
+  }
+
+  /** Adds or replaces content entries; content null removes an entry; replace empties the store first. */
+  setContentEntries(entries: ContentEntry[], replace = false) {
+    return this.control('POST', '/content', { entries, replace });
+  }
+
+  async mailbox(to?: string): Promise<MailMessage[]> {
+    const query = to ? `?to=${encodeURIComponent(to)}` : '';
+    return (await this.control<{ messages: MailMessage[] }>('GET', `/mailbox${query}`)).messages;
+  }
+
+  async clockNow(): Promise<number> {
+    return Date.parse((await this.control<{ now: string }>('GET', '/clock')).now);
+  }
+
+  advanceClock(ms: number) {
+    return this.control('POST', '/clock', { advanceMs: ms });
+  }
+
+  setClock(iso: string) {
+    return this.control('POST', '/clock', { now: iso });
+  }
+
+  /** Stand-in settings: token lifetimes, payment confirmation delay, withdrawal fee, free mode… */
+  configure(settings: Record<string, unknown>) {
+    return this.control('POST', '/config', settings);
+  }
+
+  /** API requests seen so far (path without /api and without query), optionally for one path. */
+  async requests(path?: string): Promise<LoggedRequest[]> {
+    const query = path ? `?path=${encodeURIComponent(path)}` : '';
+    return (await this.control<{ items: LoggedRequest[] }>('GET', `/requests${query}`)).items;
+  }
+
+  async requestCount(path?: string): Promise<number> {
+    return (await this.requests(path)).length;
+  }
+
+  clearRequests() {
+    return this.control('DELETE', '/requests');
+  }
+
+  async stop(): Promise<void> {
+    if (this.child.exitCode !== null || this.child.signalCode !== null) return;
+    const exited = new Promise<void>((done) => this.child.once('exit', () => done()));
+    this.child.kill('SIGTERM');
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), 3000);
+    await exited;
+    clearTimeout(timer);
+  }
+}
+
+/** Starts the stand-in on a free loopback port, serving the browser build. */
+export async function startSim(options: { seed?: boolean; webDir?: string } = {}): Promise<SimHandle> {
+  if (!existsSync(SIM_MAIN)) throw new Error(`service stand-in is not built (${SIM_MAIN}); run scripts/build-sim`);
+  const webDir = options.webDir ?? WEB_OUT_BROWSER;
+  if (!existsSync(webDir)) throw new Error(`browser build missing (${webDir}); run make web-browser`);
+  const args = [SIM_MAIN, '--port', '0', '--web', webDir];
+  if (options.seed === false) args.push('--no-seed');
+  const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  const url = await new Promise<string>((resolveUrl, reject) => {
+    const timer = setTimeout(() => reject(new Error(`stand-in did not start in time:\n${output}`)), 20_000);
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const match = /listening on (http:\/\/[\d.:]+)/.exec(output);
+      if (match) {
+        clearTimeout(timer);
+        resolveUrl(match[1]);
+      }
+    };
+    child.stdout!.on('data', onData);
+    child.stderr!.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`stand-in exited with ${code}:\n${output}`));
+    });
+  });
+  // Keep draining so a chatty stand-in never blocks on a full pipe.
+  child.stdout!.resume();
+  child.stderr!.on('data', (chunk: Buffer) => process.stderr.write(`[service-sim] ${chunk}`));
+  return new SimHandle(url, child);
+}
+
+export const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** Debian's Chromium; playwright gives every launch a fresh temporary profile. */
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
+}
+
+export interface ConsoleProblem { kind: 'console' | 'pageerror'; text: string; url: string }
+
+/** Gathers console errors and uncaught page errors of one page. */
+export function watchConsole(page: Page): ConsoleProblem[] {
+  const problems: ConsoleProblem[] = [];
+  page.on('console', (message: ConsoleMessage) => {
+    if (message.type() === 'error') problems.push({ kind: 'console', text: message.text(), url: message.location().url });
+  });
+  page.on('pageerror', (error) => problems.push({ kind: 'pageerror', text: String(error?.stack ?? error), url: page.url() }));
+  return problems;
+}
+
+export interface E2eEnv {
+  sim: SimHandle;
+  browser: Browser;
+  /** A new browser context (fresh cookies and storage) with one page. */
+  newPage(): Promise<{ context: BrowserContext; page: Page }>;
+}
+
+/**
+ * One stand-in and one browser for the calling test file, stopped after it. Tests that need a
+ * clean slate call `env.sim.reset()` themselves.
+ */
+export function useE2e(options: { seed?: boolean } = {}): E2eEnv {
+  const env = {} as E2eEnv;
+  const contexts: BrowserContext[] = [];
+  beforeAll(async () => {
+    env.sim = await startSim(options);
+    try {
+      env.browser = await launchBrowser();
+    } catch (error) {
+      await env.sim.stop();
+      throw error;
+    }
+    env.newPage = async () => {
+      const context = await env.browser.newContext({ baseURL: env.sim.url });
+      contexts.push(context);
+      return { context, page: await context.newPage() };
+    };
+  });
+  afterAll(async () => {
+    for (const context of contexts) await context.close().catch(() => undefined);
+    await env.browser?.close().catch(() => undefined);
+    await env.sim?.stop();
+  });
+  return env;
+}
+
+/** Signs in through the stand-in from inside the page, the way the browser build does (cookie + session storage). */
+export async function signInByApi(page: Page, email = DEMO_EMAIL, password = DEMO_PASSWORD): Promise<void> {
+  await page.evaluate(
+    async ({ email: e, password: p }) => {
+      const response = await fetch('/api/auth/login', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
+        credentials: 'include',
+        body: JSON.stringify({ email: e, password: p, useRefreshCookie: true }),
+      });
+      if (!response.ok) throw new Error(`sign-in failed: ${response.status}`);
+      const body = await response.json();
+      sessionStorage.setItem('ravelbloom_web_access_token', body.accessToken);
+    },
+    { email, password },
+  );
+}
