@@ -46,6 +46,8 @@ export interface StartGuardInput {
   starting: boolean;
   startFailed: boolean;
   dashboardLoading: boolean;
+  /** A package just completed and the dashboard has not been read since: its counts are stale. */
+  awaitingFreshDashboard: boolean;
   earningMode: EarningMode;
   freeModeEnabled: unknown;
   hasActivePackage: boolean;
@@ -62,6 +64,7 @@ export function sessionStartBlocker(input: StartGuardInput): string | null {
   if (input.starting) return 'start in flight';
   if (input.startFailed) return 'start failed';
   if (input.dashboardLoading) return 'dashboard loading';
+  if (input.awaitingFreshDashboard) return 'dashboard refreshing';
   if (input.earningMode === 'free' && input.freeModeEnabled === false) return 'airdrop inactive';
   if (input.earningMode === 'premium' && input.hasActivePackage && input.remainingTotalHits === '0') return 'package completed';
   return null;

@@ -39,6 +39,8 @@ export interface TapEngineInputs {
   dashboard: JsonRecord | null;
   /** The dashboard has no data yet and is fetching its first. */
   dashboardLoading: boolean;
+  /** When the dashboard data was last received (ms). */
+  dashboardUpdatedAt: number;
   preferences: { data: unknown; isError: boolean; isSuccess: boolean };
   onUpgrade(): void;
   now?: () => number;
@@ -62,7 +64,7 @@ export interface TapEngine {
 }
 
 export function useTapEngine(inputs: TapEngineInputs): TapEngine {
-  const { client, queryClient, user, locked, state, dispatch, dashboard, dashboardLoading, preferences, onUpgrade } = inputs;
+  const { client, queryClient, user, locked, state, dispatch, dashboard, dashboardLoading, dashboardUpdatedAt, preferences, onUpgrade } = inputs;
   const now = inputs.now ?? Date.now;
   const random = inputs.random ?? Math.random;
   const view = dashboardView(dashboard);
@@ -81,11 +83,15 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const [tapPending, setTapPending] = useState(false);
   // Bumped when a batch has fully settled, so taps pressed meanwhile get their own timer.
   const [batchSettled, setBatchSettled] = useState(0);
+  // After a completed package the dashboard still shows the old counts until it is
+  // read again; starting from them would ask for a premium session the service refuses.
+  const [completedBefore, setCompletedBefore] = useState<number | null>(null);
+  const awaitingFreshDashboard = completedBefore !== null && dashboardUpdatedAt <= completedBefore;
   const startingRef = useRef(false);
   const inFlightRef = useRef(false);
 
-  const latest = useRef({ state, locked, fingers, client, userId, frozen });
-  latest.current = { state, locked, fingers, client, userId, frozen };
+  const latest = useRef({ state, locked, fingers, client, userId, frozen, dashboardUpdatedAt });
+  latest.current = { state, locked, fingers, client, userId, frozen, dashboardUpdatedAt };
 
   // Mode resolution: settle once per user from the preferences and the dashboard.
   useEffect(() => {
@@ -154,13 +160,14 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       starting: starting || startingRef.current,
       startFailed: startFailure !== null,
       dashboardLoading,
+      awaitingFreshDashboard,
       earningMode: state.earningMode,
       freeModeEnabled,
       hasActivePackage,
       remainingTotalHits,
     });
     if (blocker === null) void startSession(state.earningMode);
-  }, [locked, hasUser, frozen, state.modeResolved, state.sessionId, starting, startFailure, dashboardLoading, state.earningMode, freeModeEnabled, hasActivePackage, remainingTotalHits, startSession]);
+  }, [locked, hasUser, frozen, state.modeResolved, state.sessionId, starting, startFailure, dashboardLoading, awaitingFreshDashboard, state.earningMode, freeModeEnabled, hasActivePackage, remainingTotalHits, startSession]);
 
   const submitBatch = useCallback(
     async (count: number) => {
@@ -179,6 +186,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
         setTapPending(false);
         return;
       }
+      if (completed) setCompletedBefore(latest.current.dashboardUpdatedAt);
       dispatch({
         type: 'apply',
         change: (s) => {
