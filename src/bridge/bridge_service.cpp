@@ -1,0 +1,90 @@
+#include "bridge/bridge_service.h"
+
+#include <optional>
+
+#include <openssl/crypto.h>
+
+#include "bridge/capability_table.h"
+#include "bridge/dispatcher.h"
+#include "bridge/request.h"
+#include "bridge/scripts.h"
+#include "bridge/worker_pool.h"
+
+namespace rvb::bridge {
+namespace {
+
+class WindowHostLoop : public MainLoop {
+ public:
+  explicit WindowHostLoop(platform::WindowHost& host) : host_(host) {}
+  void post(std::function<void()> task) override { host_.post_to_main(std::move(task)); }
+
+ private:
+  platform::WindowHost& host_;
+};
+
+void send(platform::ScriptReply& reply, const Outcome& outcome) {
+  if (!outcome) return reply.reject(outcome.error());
+  // Invalid UTF-8 in a string cannot reach the page as JSON; replace it rather than fail.
+  reply.resolve_json(outcome.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+class BridgeService : public app::Service {
+ public:
+  explicit BridgeService(unsigned worker_threads) : pool_(worker_threads) {}
+
+  std::string_view name() const override { return kBridgeServiceName; }
+
+  Result<void> initialise(app::App& app) override {
+    platform::WindowHost& host = app.window_host();
+    loop_ = std::make_unique<WindowHostLoop>(host);
+    dispatcher_ = std::make_unique<Dispatcher>(make_capability(ports(app)));
+    host.add_user_script(bridge_script(host.script_post_function(kMessageChannel)));
+    host.add_user_script(link_click_script());
+    host.add_message_handler(std::string(kMessageChannel),
+                             [this](platform::ScriptMessage message, std::shared_ptr<platform::ScriptReply> reply) {
+                               on_message(std::move(message), std::move(reply));
+                             });
+    return {};
+  }
+
+ private:
+  HostPorts ports(app::App& app) {
+    HostPorts p;
+    p.version = app.context().version;
+    p.app_data_dir = [&app] { return app.data_folders().roaming.string(); };
+    p.open_uri = [&app](std::string_view uri) { return app.window_host().open_uri(uri); };
+    p.vault = [&app]() -> std::shared_ptr<vault::VaultService> {
+      auto entry = app.services().find_as<VaultAppService>(kVaultServiceName);
+      return entry ? entry->vault() : nullptr;
+    };
+    p.host_command = [&app](std::string_view command, const nlohmann::json& args) {
+      return app.run_command(command, args);
+    };
+    p.pool = &pool_;
+    p.loop = loop_.get();
+    return p;
+  }
+
+  void on_message(platform::ScriptMessage message, std::shared_ptr<platform::ScriptReply> reply) {
+    auto request = parse_request(message.body);
+    // The body may carry the vault password.
+    OPENSSL_cleanse(message.body.data(), message.body.size());
+    if (!request) return reply->reject(request.error());
+    const Sender sender{message.frame_uri, message.main_frame_of_main_window};
+    dispatcher_->dispatch(sender, request.value().operation, std::move(request.value().args),
+                          [reply](Outcome outcome) { send(*reply, outcome); });
+  }
+
+  // Declared first so that it is destroyed last: queued work may still post answers.
+  std::unique_ptr<WindowHostLoop> loop_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  WorkerPool pool_;
+};
+
+}  // namespace
+
+std::shared_ptr<app::Service> make_bridge_service(unsigned worker_threads) {
+  return std::make_shared<BridgeService>(worker_threads);
+}
+
+}  // namespace rvb::bridge
