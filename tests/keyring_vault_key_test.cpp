@@ -1,0 +1,147 @@
+// The vault key: Argon2id against RFC 9106 and Debian's argon2 tool, the salt
+// file's life, and the start-up setup of the data folders.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "keyring/vault_key.h"
+#include "keyring/vault_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vault::Bytes;
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+  std::ostringstream out;
+  for (auto b : bytes) out << std::hex << (b >> 4) << (b & 15);
+  return out.str();
+}
+
+Bytes file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class KeyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vault-key-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    salt_ = dir_ / "stronghold-salt.txt";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_, salt_;
+};
+
+// RFC 9106 section 5.3: the one Argon2id vector (it uses a secret and
+// associated data, which the vault key leaves empty).
+TEST(Argon2id, Rfc9106Vector) {
+  const Bytes password(32, 0x01), salt(16, 0x02), secret(8, 0x03), ad(12, 0x04);
+  const auto tag = keyring::argon2id({32, 3, 4, 32}, password, salt, secret, ad);
+  ASSERT_TRUE(tag.ok()) << tag.error();
+  EXPECT_EQ(hex(tag.value()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
+}
+
+TEST(Argon2id, BadParametersAreAnErrorNotACrash) {
+  const auto tag = keyring::argon2id({1, 1, 1, 32}, Bytes(8, 1), Bytes(16, 2));
+  ASSERT_FALSE(tag.ok());
+  EXPECT_EQ(tag.error(), "Argon2id failed: Memory cost is too small");
+}
+
+TEST_F(KeyTest, MatchesDebiansArgon2Tool) {
+  if (!fs::exists("/usr/bin/argon2")) GTEST_SKIP() << "the argon2 tool is not installed";
+  // The tool takes the salt as text, so use a printable one.
+  const std::string salt = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  std::ofstream(salt_, std::ios::binary) << salt;
+  const std::string password = "b1946ac92492d2347c6235b4d2611184b1946ac92492d2347c6235b4d2611184";
+  const std::string command = "printf %s '" + password + "' | /usr/bin/argon2 '" + salt +
+                              "' -id -t 2 -k 19456 -p 1 -l 32 -v 13 -r";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256] = {};
+  const bool read = fgets(line, sizeof line, pipe) != nullptr;
+  ASSERT_EQ(pclose(pipe), 0);
+  ASSERT_TRUE(read);
+  std::string expected(line);
+  expected.erase(expected.find_last_not_of("\r\n") + 1);
+
+  const auto key = keyring::make_vault_key_function(salt_)(password);
+  ASSERT_TRUE(key.ok()) << key.error();
+  EXPECT_EQ(hex(key.value()), expected);
+}
+
+TEST_F(KeyTest, SaltIsCreatedOnceAndReused) {
+  const auto derive = keyring::make_vault_key_function(salt_);
+  EXPECT_FALSE(fs::exists(salt_));
+  const auto first = derive("password");
+  ASSERT_TRUE(first.ok()) << first.error();
+  const Bytes salt = file_bytes(salt_);
+  ASSERT_EQ(salt.size(), 32u);
+  EXPECT_NE(salt, Bytes(32, 0));
+  const auto again = keyring::make_vault_key_function(salt_)("password");
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value(), first.value());
+  EXPECT_EQ(file_bytes(salt_), salt);
+  EXPECT_NE(derive("Password").value(), first.value());
+
+  // A deleted salt is replaced by a new one, which gives another key.
+  fs::remove(salt_);
+  const auto fresh = derive("password");
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_NE(file_bytes(salt_), salt);
+  EXPECT_NE(fresh.value(), first.value());
+}
+
+TEST_F(KeyTest, BadSaltFilesFailTheDerivation) {
+  for (std::size_t size : {0, 31, 33}) {
+    std::ofstream(salt_, std::ios::binary) << std::string(size, 's');
+    const auto key = keyring::make_vault_key_function(salt_)("password");
+    ASSERT_FALSE(key.ok()) << size;
+    EXPECT_EQ(key.error(), "The salt file " + salt_.string() + " does not hold 32 bytes");
+    EXPECT_EQ(fs::file_size(salt_), size) << "a bad salt file is never overwritten";
+  }
+  fs::remove(salt_);
+  fs::create_directory(salt_);  // unreadable as a file
+  EXPECT_FALSE(keyring::make_vault_key_function(salt_)("password").ok());
+  const auto nowhere = keyring::make_vault_key_function(dir_ / "missing" / "stronghold-salt.txt")("password");
+  ASSERT_FALSE(nowhere.ok());
+  EXPECT_TRUE(nowhere.error().starts_with("Could not create the salt file: ")) << nowhere.error();
+}
+
+TEST_F(KeyTest, InstallCreatesBothFoldersAndBindsTheSaltToTheLocalOne) {
+  const keyring::DataFolders folders{dir_ / "local" / "example.ravelbloom.desktop",
+                                     dir_ / "roaming" / "example.ravelbloom.desktop"};
+  const auto service = keyring::install_vault(folders);
+  ASSERT_TRUE(service.ok()) << service.error();
+  EXPECT_TRUE(fs::is_directory(folders.local));
+  EXPECT_TRUE(fs::is_directory(folders.roaming));
+  EXPECT_FALSE(fs::exists(folders.local / "stronghold-salt.txt")) << "the salt appears on the first open";
+
+  const std::string vault_path = (folders.roaming / "ravelbloom-auth.stronghold").string();
+  ASSERT_TRUE(service.value()->open(vault_path, "a password").ok());
+  EXPECT_EQ(fs::file_size(folders.local / "stronghold-salt.txt"), 32u);
+  ASSERT_TRUE(service.value()->create_client(vault_path, "c").ok());
+  ASSERT_TRUE(service.value()->save(vault_path).ok());
+
+  // Same password and salt: the vault opens; a new salt: it does not.
+  const auto reopened = keyring::install_vault(folders).value();
+  EXPECT_TRUE(reopened->open(vault_path, "a password").ok());
+  fs::remove(folders.local / "stronghold-salt.txt");
+  EXPECT_FALSE(reopened->open(vault_path, "a password").ok());
+}
+
+TEST_F(KeyTest, InstallFailsWithTheSystemsText) {
+  std::ofstream(dir_ / "file") << "x";
+  const auto service = keyring::install_vault({dir_ / "file" / "local", dir_ / "roaming"});
+  ASSERT_FALSE(service.ok());
+  EXPECT_EQ(service.error(), "Could not create " + (dir_ / "file" / "local").string() + ": Not a directory");
+}
+
+}  // namespace
