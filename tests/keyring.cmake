@@ -5,3 +5,14 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 rvb_add_test(keyring_test
   SOURCES ${dir}/keyring_password_test.cpp ${dir}/keyring_vault_key_test.cpp
   LIBS rvb_keyring)
+
+# Run through the private keyring wrapper, and once more with no reachable bus.
+add_executable(keyring_secret_service_test ${dir}/keyring_secret_service_test.cpp)
+target_link_libraries(keyring_secret_service_test PRIVATE rvb_keyring_secret GTest::gtest GTest::gtest_main)
+add_test(NAME keyring_secret_service
+         COMMAND ${dir}/../scripts/with-keyring $<TARGET_FILE:keyring_secret_service_test>
+                 --gtest_filter=SecretService.*)
+add_test(NAME keyring_secret_service_unreachable
+         COMMAND $<TARGET_FILE:keyring_secret_service_test> --gtest_filter=SecretServiceUnreachable.*)
+set_tests_properties(keyring_secret_service_unreachable PROPERTIES
+                     ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/rvb-test-bus")

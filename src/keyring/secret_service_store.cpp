@@ -47,6 +47,10 @@ class SecretServiceStore final : public CredentialStore {
 
   CredentialResult<Done> write(const CredentialRecord& record) override {
     GError* error = nullptr;
+    // The target name is the only key: items other tools stored under it with
+    // other attributes are replaced too, so that a later read is unambiguous.
+    secret_password_clear_sync(credential_schema(), nullptr, &error, "target", record.target.c_str(), nullptr);
+    if (error) return platform_error(error);
     SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(record.blob.data()),
                                           static_cast<gssize>(record.blob.size()), "application/octet-stream");
     const std::string label = record.user + "." + record.service;

@@ -1,0 +1,91 @@
+// The Secret Service credential store against a real gnome-keyring daemon on a
+// private bus (scripts/with-keyring), and the failure without any bus.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "keyring/credential_encoding.h"
+#include "keyring/password_command.h"
+#include "keyring/platform_store.h"
+
+namespace {
+
+const std::string kHexA = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string kHexB = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
+constexpr const char* kUnreachableBus = "unix:path=/nonexistent/rvb-test-bus";
+
+bool on_private_keyring() {
+  const char* flag = std::getenv("RVB_PRIVATE_KEYRING");
+  return flag && std::string(flag) == "1";
+}
+
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string lookup_with_secret_tool() {
+  FILE* pipe = popen("secret-tool lookup target stronghold-password.ravelbloom-desktop", "r");
+  std::string out;
+  char buffer[512];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class SecretService : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_private_keyring()) GTEST_SKIP() << "needs the private keyring of scripts/with-keyring";
+    shell("secret-tool clear target stronghold-password.ravelbloom-desktop");
+  }
+};
+
+TEST_F(SecretService, CommandStoresTheUtf16BlobAndReturnsItLater) {
+  const auto store = keyring::make_platform_credential_store();
+  const auto absent = store->read(keyring::kCredentialTarget);
+  ASSERT_TRUE(std::holds_alternative<keyring::CredentialError>(absent));
+  EXPECT_EQ(std::get<keyring::CredentialError>(absent).kind, keyring::CredentialError::Kind::no_entry);
+
+  const auto first = keyring::get_or_create_stronghold_password(*store, kHexA);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), kHexA);
+  // Another client of the Secret Service finds the same 128-byte blob.
+  const std::string raw = lookup_with_secret_tool();
+  const auto expected = keyring::encode_utf16le(kHexA).value();
+  EXPECT_EQ(raw, std::string(expected.begin(), expected.end()));
+
+  // A new store object (as in a new process) returns the first password.
+  const auto second = keyring::get_or_create_stronghold_password(*keyring::make_platform_credential_store(), kHexB);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(second.value(), kHexA);
+}
+
+TEST_F(SecretService, CredentialsWrittenByAnotherTool) {
+  const auto store = keyring::make_platform_credential_store();
+  // Three bytes: not UTF-16.
+  ASSERT_EQ(shell("printf abc | secret-tool store --label=other target stronghold-password.ravelbloom-desktop"), 0);
+  const auto odd = keyring::get_or_create_stronghold_password(*store, kHexA);
+  ASSERT_FALSE(odd.ok());
+  EXPECT_EQ(odd.error(), "Could not read Stronghold password: Data is not UTF-8 encoded");
+
+  // Four blanks in UTF-16: replaced by the offer.
+  ASSERT_EQ(shell("printf ' \\000 \\000' | secret-tool store --label=other target "
+                  "stronghold-password.ravelbloom-desktop"),
+            0);
+  const auto replaced = keyring::get_or_create_stronghold_password(*store, kHexB);
+  ASSERT_TRUE(replaced.ok()) << replaced.error();
+  EXPECT_EQ(replaced.value(), kHexB);
+  EXPECT_EQ(keyring::get_or_create_stronghold_password(*store, kHexA).value(), kHexB);
+}
+
+TEST(SecretServiceUnreachable, FailsWithThePlatformFailureDescription) {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!bus || std::string(bus) != kUnreachableBus) GTEST_SKIP() << "needs DBUS_SESSION_BUS_ADDRESS=" << kUnreachableBus;
+  const auto result = keyring::get_or_create_stronghold_password(*keyring::make_platform_credential_store(), kHexA);
+  ASSERT_FALSE(result.ok());
+  EXPECT_TRUE(result.error().starts_with("Could not read Stronghold password: Platform secure storage failure: "))
+      << result.error();
+}
+
+}  // namespace
