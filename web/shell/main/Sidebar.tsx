@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { NAV_ITEMS, type TabKey } from './navigation';
 
 export interface NavProps {
@@ -74,8 +75,14 @@ export function Sidebar({
 
 /** The horizontally scrolling tab strip of narrow windows. */
 export function NavStrip({ activeTab, labelOf, onSelect }: NavProps) {
+  const strip = useRef<HTMLElement>(null);
+  // Keep the active tab in view when it lies beyond the strip's visible part.
+  useEffect(() => {
+    const active = strip.current?.querySelector<HTMLElement>('[aria-current="page"]');
+    if (active && typeof active.scrollIntoView === 'function') active.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  }, [activeTab]);
   return (
-    <nav className="nav-strip" aria-label="Sections">
+    <nav ref={strip} className="nav-strip" aria-label="Sections">
       {NAV_ITEMS.map(({ key, icon: Icon }) => (
         <button
           key={key}

@@ -26,18 +26,16 @@ describe('dictionaries', () => {
   });
 
   it('names plain texts after their default, apart from the listed exceptions', () => {
+    // Texts whose keys name their role rather than spell the text.
     const exceptions = new Set([
-      'web.community.title', 'web.community.members', 'web.community.online', 'web.community.value1_views',
+      'web.community.title', 'web.community.members', 'web.community.online',
       'web.community.importance.critical', 'web.community.importance.important', 'web.community.reaction.like',
       'web.community.reaction.dislike', 'web.community.reaction.love', 'web.notifications.title',
-      'web.profile.account_frozen', 'web.tasks.account_frozen', 'web.tap.account_frozen_2', 'web.tap.free_taps_left_2',
-      'web.tap.value1_pending', 'web.tap.value1_x_taps', 'web.tasks.value1_of_value2_required_tasks_completed',
-      'web.tasks.verifying_value1_s', 'web.shell.value1_value2_usdt_value3_reward', 'web.dashboard.reward',
-      'web.dashboard.today',
     ]);
     const misnamed = Object.entries(webScreenTextDefaults).filter(([key, text]) => {
       if (exceptions.has(key) || key.startsWith('web.profile.lock_timing.')) return false;
-      const name = key.split('.').slice(2).join('.');
+      // The second of two texts differing only in case carries "_2".
+      const name = key.split('.').slice(2).join('.').replace(/_2$/, '');
       return spelledName(text) !== name;
     });
     expect(misnamed).toEqual([]);
