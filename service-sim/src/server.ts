@@ -93,6 +93,8 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
       const path = url.pathname.slice('/api'.length) || '/';
       const status = await dispatch(api, req, res, path, url, true);
       sim.state.requestLog.push({ method: req.method ?? 'GET', path, status, at: sim.iso() });
+      // A long demo session must not grow the log without bound.
+      if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);
       return;
     }
     if (isControl) {
