@@ -25,6 +25,7 @@ import { RedirectingCard, RestoringCard } from './ShellCards';
 import { NavStrip, Sidebar, type ActivePackageSummary } from './Sidebar';
 import { tabScreens } from './tabScreens';
 import { initialTapEngineState, tapEngineReducer } from './tapEngineState';
+import { useShellTapEngine } from '../../earning/useShellTapEngine';
 
 function record(value: unknown): JsonRecord | null {
   return value && typeof value === 'object' && !Array.isArray(value) ? (value as JsonRecord) : null;
@@ -75,6 +76,8 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
     }
     window.history.replaceState(window.history.state, '', `${window.location.pathname}${window.location.search}#${key}`);
   }, []);
+
+  const tap = useShellTapEngine({ user, locked, state: tapEngine, dispatch: dispatchTap, setActiveTab });
 
   // A polled answer with a user replaces the shell's record; a frozen account
   // loses its open tap session and unsent taps.
@@ -147,6 +150,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
                   dashboard,
                   user,
                   tapEngine,
+                  tap,
                   locked,
                   setActiveTab,
                   setTheme,

@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import type { TabKey } from './navigation';
 import type { TapEngineState } from './tapEngineState';
+import { DashboardScreen, TapScreen, type TapEngine } from '../../earning';
 
 /** What the shell hands a tab's screen. */
 export interface TabScreenContext {
@@ -10,6 +11,8 @@ export interface TabScreenContext {
   dashboard: Record<string, unknown> | null;
   user: Record<string, unknown>;
   tapEngine: TapEngineState;
+  /** The tap engine's operations and derived values, for the tap and dashboard tabs. */
+  tap: TapEngine;
   locked: boolean;
   setActiveTab(key: TabKey): void;
   setTheme(theme: 'light' | 'dark'): void;
@@ -18,4 +21,9 @@ export interface TabScreenContext {
 
 export type TabScreenRenderer = (context: TabScreenContext) => ReactNode;
 
-export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {};
+export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
+  dashboard: ({ dashboard, tap, setActiveTab }) => (
+    <DashboardScreen dashboard={dashboard} earningMode={tap.earningMode} setActiveTab={setActiveTab} />
+  ),
+  tap: ({ tap }) => <TapScreen {...tap} />,
+};

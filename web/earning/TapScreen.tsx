@@ -1,0 +1,240 @@
+// The tap-to-earn tab: one large button with its energy ring and counters, and
+// a side column with the taps left, the active package and the active boosts.
+import { useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
+import { Zap } from 'lucide-react';
+import { useAccountFrozen } from '../shell/frozen';
+import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { InfoTile } from '../shell/widgets/InfoTile';
+import { ListRow } from '../shell/widgets/ListRow';
+import { MutedText } from '../shell/widgets/MutedText';
+import { SectionCard } from '../shell/widgets/SectionCard';
+import { dashboardView, shownText } from './dashboardData';
+import { formatHits, hitsLeft, minHits } from './hitCounts';
+import { appendEffect, COMBO_RESET_MS, effectPosition, makeEffect, type TapEffect } from './tapEffects';
+import { tapValues, type TapValues } from './tapValues';
+import type { TapEngine } from './useTapEngine';
+import './earning.css';
+
+export type TapScreenProps = TapEngine;
+
+type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
+
+export function TapScreen(props: TapScreenProps) {
+  const { cmsText } = useWebScreenTexts('tap');
+  const frozen = useAccountFrozen();
+  const values = tapValues({
+    dashboard: props.dashboard,
+    earningMode: props.earningMode,
+    localTaps: props.localTaps,
+    activeFingerCount: props.activeFingerCount,
+    activeMultiplier: props.activeMultiplier,
+    tapSessionReady: props.tapSessionReady,
+    frozen,
+  });
+  const { activePackage } = dashboardView(props.dashboard);
+  const premiumMode = props.earningMode === 'premium';
+
+  const onModeClick = () => {
+    if (premiumMode || activePackage) props.onSwitchMode();
+    else props.onUpgrade();
+  };
+
+  return (
+    <div className="tap-layout">
+      <section className="card tap-panel">
+        {props.sessionError !== null && (
+          <div className="tap-alert" role="alert">
+            <span>
+              {cmsText('web.tap.could_not_start_your_tap_session')} {props.sessionError}
+            </span>
+            <button type="button" className="button button--secondary" onClick={props.onRetrySession}>
+              {cmsText('web.tap.retry')}
+            </button>
+          </div>
+        )}
+        <button
+          type="button"
+          className="button button--secondary tap-mode"
+          disabled={frozen}
+          title={frozen ? cmsText('web.tap.account_frozen_earning_and_package_changes_are_unavailable') : undefined}
+          onClick={onModeClick}
+        >
+          <Zap size={16} aria-hidden />
+          {premiumMode ? cmsText('web.tap.premium_mode_switch_to_free') : cmsText('web.tap.free_mode_switch_to_premium')}
+        </button>
+        <TapButton values={values} frozen={frozen} premiumMode={premiumMode} localTaps={props.localTaps} tapPending={props.tapPending} onTap={props.onTap} cmsText={cmsText} />
+        {frozen ? (
+          <p className="tap-note">{cmsText('web.tap.earning_is_unavailable_while_your_account_is_frozen')}</p>
+        ) : values.airdropInactive ? (
+          <p className="tap-note">{cmsText('web.tap.airdrop_is_not_active_currently')}</p>
+        ) : null}
+      </section>
+      <TapSideColumn {...props} values={values} frozen={frozen} cmsText={cmsText} />
+    </div>
+  );
+}
+
+function statusWord(values: TapValues, frozen: boolean, premiumMode: boolean, cmsText: CmsText): string {
+  if (frozen) return cmsText('web.tap.account_frozen');
+  if (values.airdropInactive) return cmsText('web.tap.airdrop_inactive');
+  if (values.canTap) return cmsText('web.tap.tap_to_earn');
+  if (premiumMode && values.packageDone) return cmsText('web.tap.package_taps_completed');
+  return cmsText('web.tap.no_energy');
+}
+
+const RING_RADIUS = 46;
+const RING_LENGTH = 2 * Math.PI * RING_RADIUS;
+
+function TapButton({
+  values,
+  frozen,
+  premiumMode,
+  localTaps,
+  tapPending,
+  onTap,
+  cmsText,
+}: {
+  values: TapValues;
+  frozen: boolean;
+  premiumMode: boolean;
+  localTaps: number;
+  tapPending: boolean;
+  onTap(n: number): void;
+  cmsText: CmsText;
+}) {
+  const [effects, setEffects] = useState<TapEffect[]>([]);
+  const [pulse, setPulse] = useState(0);
+  const [combo, setCombo] = useState(0);
+  const comboTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  useEffect(
+    () => () => {
+      if (comboTimer.current !== null) clearTimeout(comboTimer.current);
+    },
+    [],
+  );
+
+  const onPointerDown = useCallback(
+    (event: PointerEvent<HTMLButtonElement>) => {
+      // Only the primary pointer taps; the finger count comes from boosts, not touch points.
+      if (!event.isPrimary) return;
+      if (event.pointerType !== 'mouse') event.preventDefault();
+      if (!values.canTap || values.shownAmount === 0n) return;
+      const position = effectPosition(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect());
+      const effect = makeEffect(position, values.shownAmount, Date.now(), Math.random);
+      setEffects((current) => appendEffect(current, effect));
+      setPulse((n) => n + 1);
+      setCombo((n) => n + 1);
+      if (comboTimer.current !== null) clearTimeout(comboTimer.current);
+      comboTimer.current = setTimeout(() => setCombo(0), COMBO_RESET_MS);
+      onTap(values.tapsPerPress);
+    },
+    [values.canTap, values.shownAmount, values.tapsPerPress, onTap],
+  );
+
+  const removeEffect = useCallback((id: string) => setEffects((current) => current.filter((e) => e.id !== id)), []);
+  const pendingShown = minHits(values.pendingHits, values.available);
+
+  return (
+    <button type="button" className="tap-button" disabled={!values.canTap} onPointerDown={onPointerDown} data-testid="tap-button">
+      <svg className="tap-ring" viewBox="0 0 100 100" aria-hidden>
+        <circle className="tap-ring__track" cx="50" cy="50" r={RING_RADIUS} />
+        {values.ringPercent > 0 && (
+          <circle
+            className="tap-ring__progress"
+            cx="50"
+            cy="50"
+            r={RING_RADIUS}
+            strokeDasharray={`${(RING_LENGTH * values.ringPercent) / 100} ${RING_LENGTH}`}
+            data-percent={values.ringPercent}
+          />
+        )}
+      </svg>
+      {pulse > 0 && <span key={pulse} className="tap-pulse" aria-hidden />}
+      {effects.map((effect) => (
+        <span key={effect.id} className="tap-effect" style={{ left: effect.x, top: effect.y }} aria-hidden>
+          <span className="tap-effect__ripple" />
+          {effect.particles.map((p, i) => (
+            <span key={i} className="tap-effect__particle" style={{ ['--dx' as string]: `${p.dx}px`, ['--dy' as string]: `${p.dy}px` }} />
+          ))}
+          <span className="tap-effect__value" onAnimationEnd={() => removeEffect(effect.id)}>
+            +{formatHits(effect.amount)}
+          </span>
+        </span>
+      ))}
+      {combo >= 3 && (
+        <span key={combo} className="tap-combo">
+          x{combo} {cmsText('web.tap.combo')}
+        </span>
+      )}
+      <span className="tap-button__face">
+        <img className="tap-button__logo" src="/logo.png" alt={cmsText('web.tap.ravelbloom')} draggable={false} />
+        <span className="tap-button__status">{statusWord(values, frozen, premiumMode, cmsText)}</span>
+        <span className="tap-button__remaining" data-testid="tap-remaining">
+          {formatHits(values.remaining)}
+        </span>
+        <span className="tap-button__caption">
+          {premiumMode ? cmsText('web.tap.today_s_premium_taps_left') : cmsText('web.tap.free_taps_left')}
+        </span>
+        {localTaps > 0 && (
+          <span className="tap-button__pending" data-testid="tap-pending">
+            {tapPending ? cmsText('web.tap.submitting_taps') : cmsText('web.tap.value1_pending', { value1: formatHits(pendingShown) })}
+          </span>
+        )}
+      </span>
+    </button>
+  );
+}
+
+function TapSideColumn({
+  dashboard,
+  onUpgrade,
+  values,
+  frozen,
+  cmsText,
+}: TapScreenProps & { values: TapValues; frozen: boolean; cmsText: CmsText }) {
+  const { freeMode, activePackage, activeBoosts } = dashboardView(dashboard);
+  const premiumLeft = hitsLeft(values.premiumAvailable, values.pendingPremium);
+  return (
+    <aside className="tap-side">
+      <div className="tap-side__tiles">
+        <InfoTile
+          label={cmsText('web.tap.free_taps_left_2')}
+          value={`${shownText(freeMode.remainingDailyHits)} / ${shownText(freeMode.dailyHits)}`}
+        />
+        <InfoTile label={cmsText('web.tap.premium_taps_left')} value={`${formatHits(premiumLeft)} / ${formatHits(values.packageDaily)}`} />
+        <InfoTile label={cmsText('web.tap.package_premium_taps_left')} value={formatHits(values.packageLeft)} />
+      </div>
+      <SectionCard title={cmsText('web.tap.active_package')}>
+        <p className="tap-side__package">{activePackage ? String(activePackage.nameSnapshot ?? '') : cmsText('web.tap.no_active_package')}</p>
+        <MutedText>{cmsText('web.tap.use_premium_packages_for_higher_daily_earning_capacity')}</MutedText>
+        <button
+          type="button"
+          className="button button--primary tap-side__button"
+          disabled={frozen}
+          title={frozen ? cmsText('web.tap.account_frozen_package_changes_are_unavailable') : undefined}
+          onClick={onUpgrade}
+        >
+          {frozen ? cmsText('web.tap.account_frozen_2') : cmsText('web.tap.view_packages')}
+        </button>
+      </SectionCard>
+      <SectionCard title={cmsText('web.tap.active_boosts')}>
+        {activeBoosts.length === 0 ? (
+          <MutedText>{cmsText('web.tap.no_active_boosts')}</MutedText>
+        ) : (
+          activeBoosts.slice(0, 3).map((boost, index) => (
+            <ListRow
+              key={String(boost.id ?? index)}
+              title={String(boost.nameSnapshot ?? '')}
+              right={
+                boost.category === 'multiplier'
+                  ? `${String(boost.effectValueSnapshot ?? '')}x`
+                  : cmsText('web.tap.value1_x_taps', { value1: String(boost.effectValueSnapshot ?? '') })
+              }
+            />
+          ))
+        )}
+      </SectionCard>
+    </aside>
+  );
+}
