@@ -1,0 +1,106 @@
+// Opening the vault for a document (Argon2id key derivation, reading and
+// decrypting a vault file holding the two session tokens, loading the client
+// and reading both tokens) against the key derivation alone. Prints the ratio
+// of the medians measured in this one run.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "keyring/vault_key.h"
+#include "keyring/vault_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPassword = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string kClient = "ravelbloom_desktop";
+
+struct Fixture {
+  fs::path dir = fs::temp_directory_path() / ("vault-bench-" + std::to_string(::getpid()));
+  fs::path salt = dir / "local" / "stronghold-salt.txt";
+  std::string vault_path = (dir / "roaming" / "ravelbloom-auth.stronghold").string();
+
+  Fixture() {
+    auto service = keyring::install_vault({dir / "local", dir / "roaming"}).value();
+    if (!service->open(vault_path, kPassword).ok() || !service->create_client(vault_path, kClient).ok()) std::abort();
+    // A signed access token and an opaque refresh token of typical sizes.
+    const vault::Bytes access(820, 'a'), refresh(64, 'r');
+    if (!service->save_record(vault_path, kClient, "ravelbloom_desktop_access_token", access).ok() ||
+        !service->save_record(vault_path, kClient, "ravelbloom_desktop_refresh_token", refresh).ok() ||
+        !service->save(vault_path).ok()) {
+      std::abort();
+    }
+  }
+  ~Fixture() { fs::remove_all(dir); }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_KeyDerivation(benchmark::State& state) {
+  const auto derive = keyring::make_vault_key_function(fixture().salt);
+  for (auto _ : state) {
+    auto key = derive(kPassword);
+    if (!key.ok()) state.SkipWithError("derivation failed");
+    benchmark::DoNotOptimize(key.value().data());
+  }
+}
+
+void BM_OpenVaultForDocument(benchmark::State& state) {
+  auto service = keyring::install_vault({fixture().dir / "local", fixture().dir / "roaming"}).value();
+  const std::string& path = fixture().vault_path;
+  for (auto _ : state) {
+    const bool ok = service->open(path, kPassword).ok() && service->load_client(path, kClient).ok() &&
+                    service->get_record(path, kClient, "ravelbloom_desktop_access_token").value().has_value() &&
+                    service->get_record(path, kClient, "ravelbloom_desktop_refresh_token").value().has_value();
+    if (!ok) state.SkipWithError("open failed");
+  }
+}
+
+// Medians over repetitions, so that a busy machine skews both sides alike.
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenVaultForDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class MedianCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name != "median") continue;
+      medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      cpu_medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // In the benchmark's unit (ms). CPU time is the steadier figure on a
+  // shared machine: both steps are single-threaded.
+  std::map<std::string, double> medians, cpu_medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double derive = reporter.medians["BM_KeyDerivation"];
+  const double open = reporter.medians["BM_OpenVaultForDocument"];
+  const double derive_cpu = reporter.cpu_medians["BM_KeyDerivation"];
+  const double open_cpu = reporter.cpu_medians["BM_OpenVaultForDocument"];
+  if (derive > 0 && open > 0 && derive_cpu > 0) {
+    std::printf("wall: key derivation %.1f ms, vault open for a document %.1f ms, ratio %.3f (target <= 1.25)\n",
+                derive, open, open / derive);
+    std::printf("cpu:  key derivation %.1f ms, vault open for a document %.1f ms, ratio %.3f (target <= 1.25)\n",
+                derive_cpu, open_cpu, open_cpu / derive_cpu);
+  }
+  return 0;
+}
