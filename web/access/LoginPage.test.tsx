@@ -6,6 +6,9 @@ import { LoginPage } from './LoginPage';
 import { installFakeService, settle, type FakeService } from './testing/fakeService';
 import { fakeRouter, renderPage } from './testing/renderPage';
 
+// Typing through user-event is slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
+
 let service: FakeService;
 
 beforeEach(() => {

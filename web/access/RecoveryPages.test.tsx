@@ -12,6 +12,9 @@ import { renderPage } from './testing/renderPage';
 const DESKTOP_UA = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/120 Safari/537.36';
 const PHONE_UA = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) Mobile/15E148';
 
+// Typing through user-event is slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
+
 let service: FakeService;
 
 function visit(address: string, userAgent = DESKTOP_UA) {

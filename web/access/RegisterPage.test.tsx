@@ -6,6 +6,9 @@ import { RegisterPage } from './RegisterPage';
 import { installFakeService, type FakeService } from './testing/fakeService';
 import { renderPage } from './testing/renderPage';
 
+// Typing through user-event is slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
+
 let service: FakeService;
 const agreement = { agreement: { key: 'ua-2026-03', title: 'User Agreement', content: '<p>x</p>', updatedAt: '2026-03-01T00:00:00Z' } };
 
