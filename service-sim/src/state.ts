@@ -262,6 +262,8 @@ export interface SimConfig {
   loginAttemptLimit: number;
   twoFactorAttemptLimit: number;
   mailRateLimit: number;
+  /** Tests: answer every tap batch with a 503 while set. */
+  failTapBatches: boolean;
 }
 
 export const defaultConfig = (): SimConfig => ({
@@ -279,6 +281,7 @@ export const defaultConfig = (): SimConfig => ({
   loginAttemptLimit: 5,
   twoFactorAttemptLimit: 5,
   mailRateLimit: 3,
+  failTapBatches: false,
 });
 
 export interface RequestLogEntry { method: string; path: string; status: number; at: string }

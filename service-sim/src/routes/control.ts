@@ -7,6 +7,7 @@ import { defaultConfig, type SimConfig, type UserStatus } from '../state.js';
 import { hotp, base32Decode } from '../totp.js';
 import { newUser, seedAll, seedBase } from '../seed.js';
 import { userView } from '../views.js';
+import { activePackage } from '../ledger.js';
 
 function userByEmailOr404(sim: Sim, email: string) {
   const user = sim.userByEmail(email);
@@ -64,6 +65,26 @@ export function registerControlRoutes(router: Router) {
     const secret = user.twoFactor.secret ?? user.twoFactor.pendingSecret;
     if (!secret) throw notFound('This user has no two-factor secret.');
     return { code: hotp(base32Decode(secret), Math.floor(sim.now() / 30000)), secret };
+  });
+
+  // A user's tap sessions with the batches the stand-in accepted, oldest first.
+  router.add('GET', '/tap-sessions', {}, ({ sim, query }) => {
+    const user = userByEmailOr404(sim, query.get('email') ?? '');
+    const items = [...sim.state.tapSessions.values()]
+      .filter((s) => s.userId === user.id)
+      .map((s) => ({ id: s.id, mode: s.mode, userPackageId: s.userPackageId, startedAt: s.startedAt, batches: [...s.batches.values()] }));
+    return { items };
+  });
+
+  // Moves a user's active package close to its end: only `remainingTotalHits` taps left.
+  router.add('POST', '/users/package-hits', {}, ({ sim, body }) => {
+    const user = userByEmailOr404(sim, text(body, 'email'));
+    const pkg = activePackage(sim, user.id);
+    if (!pkg) throw notFound('This user has no active package.');
+    const remaining = Number(body.remainingTotalHits);
+    if (!Number.isInteger(remaining) || remaining < 0) throw badRequest('remainingTotalHits must be a whole number.');
+    pkg.usedTotalHits = Math.max(0, pkg.totalAllowedHitsSnapshot - remaining);
+    return { id: pkg.id, usedTotalHits: pkg.usedTotalHits, totalAllowedHitsSnapshot: pkg.totalAllowedHitsSnapshot };
   });
 
   router.add('POST', '/maintenance', {}, ({ sim, body }) => {

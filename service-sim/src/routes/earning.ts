@@ -1,5 +1,5 @@
 // Dashboard, tap sessions and batches, earning status, tasks and referrals.
-import { badRequest, conflict, integer, notFound, text } from '../http.js';
+import { HttpError, badRequest, conflict, integer, notFound, text } from '../http.js';
 import type { Context, Router } from '../router.js';
 import type { Sim } from '../sim.js';
 import type { Task, TapMode, User } from '../state.js';
@@ -97,6 +97,7 @@ function submitBatch(ctx: Context) {
   const { sim, user, body, params } = ctx;
   const session = sim.state.tapSessions.get(params.sessionId);
   if (!session || session.userId !== user.id) throw notFound('Tap session not found.');
+  if (sim.state.config.failTapBatches) throw new HttpError(503, 'Service temporarily unavailable.', 'service_unavailable');
   const clientBatchId = text(body, 'clientBatchId');
   const previous = session.batches.get(clientBatchId);
   if (previous) return previous;
@@ -140,6 +141,7 @@ function submitBatch(ctx: Context) {
     sessionId: session.id,
     clientBatchId,
     mode: session.mode,
+    rawTapCount: raw,
     acceptedHits: accepted,
     rejectedHits: raw - accepted,
     pointsEarned,
