@@ -1,6 +1,7 @@
 // Which screen each tab shows under its page header. Tabs whose screens are not
 // built yet show the page header only.
 import type { ReactNode } from 'react';
+import { AppLockSettingsSection } from '../lock/AppLockSettingsSection';
 import type { TabKey } from './navigation';
 import type { TapEngineState } from './tapEngineState';
 import { DashboardScreen, TapScreen, type TapEngine } from '../../earning';
@@ -26,4 +27,6 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
     <DashboardScreen dashboard={dashboard} earningMode={tap.earningMode} setActiveTab={setActiveTab} />
   ),
   tap: ({ tap }) => <TapScreen {...tap} />,
+  // Until the full settings screen lands, the tab holds its App Lock card.
+  settings: () => <AppLockSettingsSection />,
 };
