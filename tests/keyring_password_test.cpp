@@ -8,6 +8,7 @@
 #include <string>
 
 #include "keyring/credential_encoding.h"
+#include "keyring/host_command.h"
 #include "keyring/password_command.h"
 
 namespace {
@@ -188,6 +189,32 @@ TEST(CredentialEncoding, TrimsUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(keyring::trim_unicode_space("\u200babc\u200b"), "\u200babc\u200b");  // zero-width space is not white space
   EXPECT_EQ(keyring::trim_unicode_space("a b"), "a b");
   EXPECT_EQ(keyring::trim_unicode_space("   "), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostCommand, AnswersOnlyThePasswordCommand) {
+  MemoryStore store;
+  EXPECT_FALSE(keyring::answer_host_command(store, "app_version", nlohmann::json::object()).has_value());
+
+  const auto answer = keyring::answer_host_command(store, "get_or_create_stronghold_password",
+                                                   {{"generatedPassword", "  " + kHexA + " "}});
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_TRUE(answer->ok()) << answer->error();
+  EXPECT_EQ(answer->value(), nlohmann::json(kHexA));
+
+  const auto too_short = keyring::answer_host_command(store, "get_or_create_stronghold_password",
+                                                      {{"generatedPassword", "short"}});
+  ASSERT_TRUE(too_short.has_value());
+  EXPECT_EQ(too_short->error(), "Generated Stronghold password is too short.");
+
+  for (const nlohmann::json& args : {nlohmann::json::object(), nlohmann::json{{"generatedPassword", 5}}}) {
+    const auto refused = keyring::answer_host_command(store, "get_or_create_stronghold_password", args);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->ok());
+  }
 }
 
 }  // namespace
