@@ -61,7 +61,8 @@ std::string invalid(std::string_view command, std::string_view arg, std::string_
 std::optional<std::string> check_arguments(std::string_view command, std::span<const ArgSpec> schema,
                                            const json& args) {
   if (!args.is_object()) return "invalid args for command `" + std::string(command) + "`: expected an object of named arguments";
-  for (const auto& [key, value] : args.items()) {
+  for (const auto& item : args.items()) {
+    const std::string& key = item.key();
     const bool known = std::any_of(schema.begin(), schema.end(), [&](const ArgSpec& s) { return s.name == key; });
     if (!known) return invalid(command, key, "unexpected argument");
   }
