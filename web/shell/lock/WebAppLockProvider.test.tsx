@@ -298,4 +298,33 @@ describe('settings changes', () => {
     expect(deps.removeWebAuthnCredential).toHaveBeenCalledWith('k1');
     expect(lock.current!.status).toEqual({ credentials: [{ id: 'k2', name: '' }] });
   });
+
+  it('keeps the passkey operations working for a build that offers them', async () => {
+    const deps = fakeLockDeps();
+    const { lock } = renderLock(deps);
+    let confirmation!: Promise<void>;
+    act(() => {
+      confirmation = lock.current!.requireRecentUnlock();
+    });
+    deps.startAuthentication.mockRejectedValueOnce(
+      Object.assign(new Error('The operation either timed out or was not allowed.'), { name: 'NotAllowedError' }),
+    );
+    await act(() => lock.current!.authenticateWithPasskey());
+    expect(screen.getByRole('alert')).toHaveTextContent(
+      'Passkey authentication is unavailable in this browser. Use password confirmation instead.',
+    );
+    deps.finishWebAuthnAuthentication.mockRejectedValueOnce(new Error(''));
+    await act(() => lock.current!.authenticateWithPasskey());
+    expect(screen.getByRole('alert')).toHaveTextContent('Passkey authentication failed.');
+
+    await act(() => lock.current!.authenticateWithPasskey());
+    await expect(confirmation).resolves.toBeUndefined();
+    expect(deps.finishWebAuthnAuthentication).toHaveBeenLastCalledWith({ response: { id: 'assertion' } });
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    await act(() => lock.current!.registerPasskey('Desk PC'));
+    expect(deps.startRegistration).toHaveBeenCalledWith({ challenge: 'r' });
+    expect(deps.finishWebAuthnRegistration).toHaveBeenCalledWith({ response: { id: 'attestation' }, deviceName: 'Desk PC' });
+    expect(lock.current!.loading).toBe(false);
+  });
 });
