@@ -199,6 +199,21 @@ describe('tap batches', () => {
     expect(t.hook.result.current.state.localTaps).toBe(0);
   });
 
+  it('shows confirmed taps as pending until the dashboard that counts them arrives', async () => {
+    const t = setup();
+    await advance(0);
+    t.answerAll({ packageCompleted: false });
+    await press(t.hook, 4);
+    await advance(800);
+    await advance(0);
+    expect(t.hook.result.current.state.localTaps).toBe(0);
+    expect(t.hook.result.current.engine.localTaps).toBe(4);
+    await press(t.hook);
+    expect(t.hook.result.current.engine.localTaps).toBe(5);
+    t.hook.rerender({ ...t.props, dashboardUpdatedAt: 2 });
+    expect(t.hook.result.current.engine.localTaps).toBe(1);
+  });
+
   it('counts the strongest finger boost per press and declares it', async () => {
     const boosts = [
       { id: 'b1', category: 'multifinger', effectValueSnapshot: '2' },

@@ -87,6 +87,10 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   // read again; starting from them would ask for a premium session the service refuses.
   const [completedBefore, setCompletedBefore] = useState<number | null>(null);
   const awaitingFreshDashboard = completedBefore !== null && dashboardUpdatedAt <= completedBefore;
+  // Confirmed taps stay shown as pending until the dashboard that counts them
+  // arrives, so the remaining figure falls once instead of bouncing back up.
+  const [settling, setSettling] = useState<{ count: number; before: number } | null>(null);
+  const settlingTaps = settling !== null && dashboardUpdatedAt <= settling.before ? settling.count : 0;
   const startingRef = useRef(false);
   const inFlightRef = useRef(false);
 
@@ -186,7 +190,9 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
         setTapPending(false);
         return;
       }
-      if (completed) setCompletedBefore(latest.current.dashboardUpdatedAt);
+      const before = latest.current.dashboardUpdatedAt;
+      if (completed) setCompletedBefore(before);
+      setSettling((previous) => ({ count: (previous !== null && previous.before >= before ? previous.count : 0) + count, before }));
       dispatch({
         type: 'apply',
         change: (s) => {
@@ -224,6 +230,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
     if (latest.current.frozen || inFlightRef.current) return;
     const next = otherMode(latest.current.state.earningMode);
     setStartFailure(null);
+    setSettling(null);
     // Taps not yet sent belong to the old session and are dropped with it.
     dispatch({ type: 'update', patch: { localTaps: 0, sessionId: null, sessionMode: null, earningMode: next } });
     writeStoredEarningMode(next);
@@ -238,7 +245,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   return {
     dashboard,
     earningMode: state.earningMode,
-    localTaps: state.localTaps,
+    localTaps: state.localTaps + settlingTaps,
     activeFingerCount: fingers,
     activeMultiplier: multiplier,
     tapSessionReady: state.sessionId !== null && state.sessionMode === state.earningMode,
