@@ -25,12 +25,12 @@ test('taps lower the remaining hits and raise the points by the boosts', async (
   const session = await sim.call('POST', '/tap/sessions', { token, body: { mode: 'free', clientSessionId: 'web-1-a', appPlatform: 'web' } });
   assert.equal(session.body.mode, 'free');
   const result = await sim.call('POST', `/tap/sessions/${session.body.id}/batches`, { token, body: batch('b1', 40) });
-  assert.equal(result.body.acceptedHits, 40);
-  assert.equal(result.body.pointsEarned, 80, 'the demo account has a ×2 multiplier');
+  assert.equal(result.body.acceptedHits, 80, 'the demo account has a ×2 multiplier: each tap is two hits');
+  assert.equal(result.body.pointsEarned, 80);
   const replay = await sim.call('POST', `/tap/sessions/${session.body.id}/batches`, { token, body: batch('b1', 40) });
   assert.deepEqual(replay.body, result.body, 'a repeated batch id counts once');
   const after = (await sim.call('GET', '/me/dashboard', { token })).body;
-  assert.equal(Number(after.freeMode.remainingDailyHits), Number(before.freeMode.remainingDailyHits) - 40);
+  assert.equal(Number(after.freeMode.remainingDailyHits), Number(before.freeMode.remainingDailyHits) - 80);
   assert.equal(Number(after.pointsByMode.free.available), Number(before.pointsByMode.free.available) + 80);
   assert.equal(after.pointsByMode.free.earnedToday, '80');
   assert.equal(after.premium.remainingDailyHits, before.premium.remainingDailyHits, 'premium capacity untouched');
@@ -39,9 +39,9 @@ test('taps lower the remaining hits and raise the points by the boosts', async (
 test('finger claims beyond the active boosts are not honoured, and the daily allowance caps a batch', async () => {
   const session = (await sim.call('POST', '/tap/sessions', { token, body: { mode: 'free', clientSessionId: 'web-1-b', appPlatform: 'web' } })).body;
   const overclaim = await sim.call('POST', `/tap/sessions/${session.id}/batches`, { token, body: batch('b1', 50, 5) });
-  assert.equal(overclaim.body.acceptedHits, 20, 'two real fingers of five declared');
+  assert.equal(overclaim.body.acceptedHits, 40, 'two real fingers of five declared, times two');
   const flood = await sim.call('POST', `/tap/sessions/${session.id}/batches`, { token, body: batch('b2', 600) });
-  assert.equal(flood.body.acceptedHits, 480);
+  assert.equal(flood.body.acceptedHits, 460);
   assert.equal(flood.body.remainingDailyHits, '0');
   sim.advance(86_400_000);
   token = (await sim.login()).accessToken;
@@ -53,7 +53,7 @@ test('the last premium taps complete the package', async () => {
   const pkg = sim.running.sim.state.userPackages.find((p) => p.id === dash.premium.activePackage.id)!;
   pkg.usedTotalHits = pkg.totalAllowedHitsSnapshot - 30;
   const session = (await sim.call('POST', '/tap/sessions', { token, body: { mode: 'premium', userPackageId: pkg.id, clientSessionId: 'web-1-c', appPlatform: 'web' } })).body;
-  const first = await sim.call('POST', `/tap/sessions/${session.id}/batches`, { token, body: batch('b1', 20) });
+  const first = await sim.call('POST', `/tap/sessions/${session.id}/batches`, { token, body: batch('b1', 10) });
   assert.equal(first.body.packageCompleted, false);
   const last = await sim.call('POST', `/tap/sessions/${session.id}/batches`, { token, body: batch('b2', 20) });
   assert.equal(last.body.acceptedHits, 10);

@@ -107,8 +107,9 @@ function submitBatch(ctx: Context) {
   for (const name of ['clientStartedAt', 'clientEndedAt']) {
     if (Number.isNaN(Date.parse(text(body, name)))) throw badRequest(`${name} must be a timestamp.`);
   }
-  const wanted = plausibleHits(sim, user, raw, declared, durationMs);
+  // A multiplier boost makes every tap count as that many hits, against the allowance and as points.
   const multiplier = boostEffect(sim, user.id, 'multiplier');
+  const wanted = plausibleHits(sim, user, raw, declared, durationMs) * multiplier;
   let accepted: number;
   let packageCompleted = false;
   let remaining: { daily: number; total: number };
@@ -132,7 +133,7 @@ function submitBatch(ctx: Context) {
       sim.notify(user.id, 'Package completed', `${pkg.nameSnapshot} has used all its taps. Its reward can now be withdrawn.`, 'package');
     }
   }
-  const pointsEarned = accepted * multiplier;
+  const pointsEarned = accepted;
   if (pointsEarned > 0) {
     creditPoints(sim, user, session.mode, pointsEarned);
     recordTapReward(sim, user, session.mode, pointsEarned);
@@ -143,7 +144,7 @@ function submitBatch(ctx: Context) {
     mode: session.mode,
     rawTapCount: raw,
     acceptedHits: accepted,
-    rejectedHits: raw - accepted,
+    rejectedHits: raw * multiplier - accepted,
     pointsEarned,
     remainingDailyHits: String(remaining.daily),
     remainingTotalHits: String(remaining.total),
