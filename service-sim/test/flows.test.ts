@@ -166,3 +166,18 @@ test('registration through a referral link shows up in the referrer\'s list', as
   const [mail] = (await sim.call('GET', '/__sim/mailbox?to=friend@example.test')).body.messages;
   assert.match(mail.link, /^http:\/\/127\.0\.0\.1:\d+\/verify-email\?token=/);
 });
+
+test('a post published through the control API reaches the feeds, the unread count and the notifications', async () => {
+  const before = (await sim.call('GET', '/announcements/unread-count', { token })).body.count;
+  const { id } = (await sim.call('POST', '/__sim/announcements', { body: { title: 'Fresh news', content: 'Body text', isPinned: true, notify: true } })).body;
+  assert.equal((await sim.call('GET', '/announcements/unread-count', { token })).body.count, before + 1);
+  const pinned = (await sim.call('GET', '/public/announcements/pinned')).body;
+  assert.equal(pinned.id, id);
+  assert.equal(pinned.position, 0, 'the newest post comes first');
+  const notes = (await sim.call('GET', '/me/notifications?readStatus=unread', { token })).body.items;
+  const note = notes.find((n: any) => n.announcementId === id);
+  assert.equal(note.payloadJson.announcementId, id);
+  await sim.call('POST', `/announcements/${id}/read`, { token, body: {} });
+  const after = (await sim.call('GET', '/me/notifications?readStatus=unread', { token })).body.items;
+  assert.equal(after.some((n: any) => n.announcementId === id), false, 'reading the post settles its notification');
+});

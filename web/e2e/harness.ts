@@ -70,6 +70,15 @@ export class SimHandle {
     return (await this.control<{ code: string }>('GET', `/users/totp?email=${encodeURIComponent(email)}`)).code;
   }
 
+  /** Publishes a community post; notify also sends every user a notification pointing to it. */
+  async publishPost(post: { title: string; content: string; summary?: string; importance?: 'normal' | 'important' | 'critical'; isPinned?: boolean; actionType?: string; actionLabel?: string; actionValue?: string; coverImageUrl?: string; publishedAt?: string; notify?: boolean }): Promise<string> {
+    return (await this.control<{ id: string }>('POST', '/announcements', post)).id;
+  }
+
+  async addNotification(notification: { email: string; title: string; body?: string; channel?: string; announcementId?: string }): Promise<string> {
+    return (await this.control<{ id: string }>('POST', '/notifications', notification)).id;
+  }
+
   setMaintenance(enabled: boolean, message?: string) {
     return this.control('POST', '/maintenance', { enabled, message });
   }

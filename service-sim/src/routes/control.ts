@@ -3,7 +3,7 @@ import { revokeAllSessions } from '../auth.js';
 import { badRequest, notFound, objectBody, text } from '../http.js';
 import type { Router } from '../router.js';
 import type { Sim } from '../sim.js';
-import { defaultConfig, type SimConfig, type UserStatus } from '../state.js';
+import { defaultConfig, type Announcement, type SimConfig, type UserStatus } from '../state.js';
 import { hotp, base32Decode } from '../totp.js';
 import { newUser, seedAll, seedBase } from '../seed.js';
 import { userView } from '../views.js';
@@ -85,6 +85,45 @@ export function registerControlRoutes(router: Router) {
     if (!Number.isInteger(remaining) || remaining < 0) throw badRequest('remainingTotalHits must be a whole number.');
     pkg.usedTotalHits = Math.max(0, pkg.totalAllowedHitsSnapshot - remaining);
     return { id: pkg.id, usedTotalHits: pkg.usedTotalHits, totalAllowedHitsSnapshot: pkg.totalAllowedHitsSnapshot };
+  });
+
+  // Publishes a community post; with notify true every user also gets a notification pointing to it.
+  router.add('POST', '/announcements', {}, ({ sim, body }) => {
+    const importance = body.importance ?? 'normal';
+    if (!['normal', 'important', 'critical'].includes(importance as string)) throw badRequest('importance must be normal, important or critical.');
+    const publishedAt = typeof body.publishedAt === 'string' && !Number.isNaN(Date.parse(body.publishedAt)) ? body.publishedAt : sim.iso();
+    const post: Announcement = {
+      id: sim.id('ann'),
+      title: text(body, 'title'),
+      content: text(body, 'content', { trim: false }),
+      summary: text(body, 'summary', { required: false }),
+      importance: importance as Announcement['importance'],
+      isPinned: body.isPinned === true,
+      coverImageUrl: text(body, 'coverImageUrl', { required: false }),
+      actionType: text(body, 'actionType', { required: false }) || 'none',
+      actionLabel: text(body, 'actionLabel', { required: false }),
+      actionValue: text(body, 'actionValue', { required: false }),
+      reactionOptions: Array.isArray(body.reactionOptions) ? (body.reactionOptions as Announcement['reactionOptions']) : [],
+      views: typeof body.views === 'number' ? body.views : 0,
+      publishedAt,
+      createdAt: publishedAt,
+      readBy: new Set(),
+      reactions: new Map(),
+      actionClicks: 0,
+    };
+    if (post.isPinned) for (const other of sim.state.announcements) other.isPinned = false;
+    sim.state.announcements.push(post);
+    if (body.notify === true) {
+      for (const user of sim.state.users.values()) sim.notify(user.id, 'New community post', post.title, 'announcement', post.id);
+    }
+    return { id: post.id };
+  });
+
+  router.add('POST', '/notifications', {}, ({ sim, body }) => {
+    const user = userByEmailOr404(sim, text(body, 'email'));
+    const announcementId = text(body, 'announcementId', { required: false }) || null;
+    sim.notify(user.id, text(body, 'title'), text(body, 'body', { required: false }), text(body, 'channel', { required: false }) || 'system', announcementId);
+    return { id: sim.state.notifications.at(-1)!.id };
   });
 
   router.add('POST', '/maintenance', {}, ({ sim, body }) => {
