@@ -1,5 +1,5 @@
 // Package and boost catalog, payment methods, payment intents.
-import { PAYMENT_TOKENS, paymentMethods, paymentTokenById } from '../chains.js';
+import { PAYMENT_TOKENS, chainByKey, paymentMethods, paymentTokenById } from '../chains.js';
 import { badRequest, conflict, notFound, text } from '../http.js';
 import { activeBoosts, activePackage } from '../ledger.js';
 import { fromMicros, toMicros } from '../money.js';
@@ -120,7 +120,7 @@ function downgrade(sim: Sim, user: User, plan: PackagePlan, amount: string, refu
     amountUsdt: refund,
     walletAddressSnapshot: user.withdrawalWallet.address,
     walletChainKeySnapshot: user.withdrawalWallet.chainKey,
-    walletChainNameSnapshot: null,
+    walletChainNameSnapshot: chainByKey(user.withdrawalWallet.chainKey)?.chainName ?? null,
     status: 'pending' as const,
     requestedAt: sim.iso(),
     feeUsdt: '0',
