@@ -1,0 +1,193 @@
+// Tap to earn in Chromium against the service stand-in: bursts of presses reach
+// the service as one batch per pause, the shown counts follow, failed batches
+// lose no tap, the airdrop switch and a package that runs out.
+import { beforeEach, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { DEMO_EMAIL, DEMO_PASSWORD, signInByApi, useE2e } from './harness';
+
+const env = useE2e();
+
+interface Batch {
+  rawTapCount: number;
+  acceptedHits: number;
+  pointsEarned: number;
+  packageCompleted: boolean;
+}
+interface TapSession {
+  id: string;
+  mode: 'free' | 'premium';
+  batches: Batch[];
+}
+
+let users = 0;
+async function freshUser() {
+  users += 1;
+  const email = `tapper${users}@ravelbloom.example`;
+  const password = 'tapper-password-1';
+  await env.sim.createUser({ email, password, verified: true });
+  return { email, password };
+}
+
+async function sessions(email: string): Promise<TapSession[]> {
+  return (await env.sim.control<{ items: TapSession[] }>('GET', `/tap-sessions?email=${encodeURIComponent(email)}`)).items;
+}
+
+async function allBatches(email: string): Promise<Batch[]> {
+  return (await sessions(email)).flatMap((s) => s.batches);
+}
+
+async function until<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string, timeoutMs = 10_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await read();
+    if (ok(value)) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(value)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function openTab(email: string, password: string, tab: string): Promise<Page> {
+  const { page } = await env.newPage();
+  await page.setViewportSize({ width: 1280, height: 840 });
+  await page.goto('/login');
+  await signInByApi(page, email, password);
+  await page.goto(`/#${tab}`);
+  await page.getByText('Welcome back,').waitFor();
+  return page;
+}
+
+/** Records every value the remaining counter shows, from now on. */
+async function recordRemaining(page: Page) {
+  await page.evaluate(() => {
+    const seen: string[] = [];
+    (window as unknown as { __remaining: string[] }).__remaining = seen;
+    const target = document.querySelector('[data-testid="tap-remaining"]')!;
+    seen.push(target.textContent ?? '');
+    new MutationObserver(() => seen.push(target.textContent ?? '')).observe(target, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+async function remainingSeen(page: Page): Promise<number[]> {
+  const values = await page.evaluate(() => (window as unknown as { __remaining: string[] }).__remaining);
+  return values.map((v) => Number(v.replace(/\D/g, '')));
+}
+
+async function shownRemaining(page: Page): Promise<number> {
+  return Number(((await page.getByTestId('tap-remaining').textContent()) ?? '').replace(/\D/g, ''));
+}
+
+/** Presses the tap button n times in quick succession (well inside the 800 ms pause). */
+async function burst(page: Page, n: number) {
+  const box = (await page.getByTestId('tap-button').boundingBox())!;
+  for (let i = 0; i < n; i++) await page.mouse.click(box.x + box.width / 2 + (i % 5) * 6 - 12, box.y + box.height / 2);
+}
+
+const tapStatus = (page: Page, word: string) => page.getByTestId('tap-button').getByText(word, { exact: true });
+
+async function statValue(page: Page, label: string): Promise<string> {
+  return ((await page.locator('.stat-card', { hasText: label }).locator('.stat-card__value').textContent()) ?? '').trim();
+}
+
+// Sign-in, page loads and the 800 ms pauses add up on a busy machine.
+const TEST_MS = 120_000;
+
+beforeEach(async () => {
+  await env.sim.reset();
+});
+
+describe('tap to earn', () => {
+  test('bursts of presses reach the stand-in as one batch per pause, and the counts follow them', async () => {
+    const { email, password } = await freshUser();
+    const page = await openTab(email, password, 'dashboard');
+    expect(await statValue(page, 'Available Points')).toBe('0');
+    await page.getByRole('button', { name: 'Start Earning' }).click();
+    await tapStatus(page, 'TAP TO EARN').waitFor();
+    expect(await shownRemaining(page)).toBe(500);
+    await recordRemaining(page);
+
+    const bursts = [10, 8, 7];
+    let sent = 0;
+    for (const [index, size] of bursts.entries()) {
+      await burst(page, size);
+      sent += size;
+      // While the taps wait for the pause, the screen already counts them.
+      expect(await shownRemaining(page)).toBe(500 - sent);
+      await until(() => allBatches(email), (b) => b.length === index + 1, `batch ${index + 1}`);
+      await page.getByTestId('tap-pending').waitFor({ state: 'detached' });
+      expect(await shownRemaining(page)).toBe(500 - sent);
+    }
+
+    const batches = await allBatches(email);
+    expect(batches.map((b) => b.rawTapCount)).toEqual(bursts);
+    expect(batches.reduce((sum, b) => sum + b.acceptedHits, 0)).toBe(25);
+    // The counter only ever went down, one step per press, never back up.
+    const seen = await remainingSeen(page);
+    for (let i = 1; i < seen.length; i++) expect(seen[i]).toBeLessThanOrEqual(seen[i - 1]);
+    expect(seen.at(-1)).toBe(475);
+
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Dashboard' }).click();
+    await until(() => statValue(page, 'Available Points'), (v) => v === '25', 'points on the dashboard');
+    expect(await page.getByTestId('dashboard-today-points').textContent()).toBe('25 points');
+    await expect(page.locator('.info-tile', { hasText: 'Free Taps' }).textContent()).resolves.toContain('475 / 500');
+  }, TEST_MS);
+
+  test('with batches failing for a while, every tap arrives once the stand-in recovers', async () => {
+    const { email, password } = await freshUser();
+    const page = await openTab(email, password, 'tap');
+    await tapStatus(page, 'TAP TO EARN').waitFor();
+    const [session] = await sessions(email);
+    const batchPath = `/tap/sessions/${session.id}/batches`;
+    await env.sim.configure({ failTapBatches: true });
+
+    await burst(page, 5);
+    await until(() => env.sim.requests(batchPath), (r) => r.length === 1, 'the first failed batch');
+    await burst(page, 3);
+    await until(() => env.sim.requests(batchPath), (r) => r.length === 2, 'the second failed batch');
+    // Nothing is re-sent on its own while no one presses.
+    await page.waitForTimeout(2000);
+    expect((await env.sim.requests(batchPath)).map((r) => r.status)).toEqual([503, 503]);
+    expect(await shownRemaining(page)).toBe(492);
+    expect(await page.getByRole('alert').count()).toBe(0);
+
+    await env.sim.configure({ failTapBatches: false });
+    await burst(page, 1);
+    const batches = await until(() => allBatches(email), (b) => b.length === 1, 'the recovered batch');
+    expect(batches.map((b) => b.rawTapCount)).toEqual([9]);
+    await page.getByTestId('tap-pending').waitFor({ state: 'detached' });
+    expect(await shownRemaining(page)).toBe(491);
+  }, TEST_MS);
+
+  test('free mode with the airdrop off starts no session and reads AIRDROP INACTIVE', async () => {
+    await env.sim.configure({ freeModeEnabled: false });
+    const { email, password } = await freshUser();
+    const page = await openTab(email, password, 'tap');
+    const button = page.getByTestId('tap-button');
+    await tapStatus(page, 'AIRDROP INACTIVE').waitFor();
+    expect(await button.isDisabled()).toBe(true);
+    await page.getByText('Airdrop is not active currently.').waitFor();
+    await page.waitForTimeout(1000);
+    expect(await sessions(email)).toEqual([]);
+  }, TEST_MS);
+
+  test('the taps that use up a package end the premium session, and a free one follows', async () => {
+    // The demo account taps with two fingers and a ×2 multiplier: four hits a press.
+    await env.sim.control('POST', '/users/package-hits', { email: DEMO_EMAIL, remainingTotalHits: 8 });
+    const page = await openTab(DEMO_EMAIL, DEMO_PASSWORD, 'tap');
+    await page.getByText('Premium Mode · Switch to Free').waitFor();
+    await tapStatus(page, 'TAP TO EARN').waitFor();
+    expect(await shownRemaining(page)).toBe(8);
+
+    await burst(page, 2);
+    expect(await shownRemaining(page)).toBe(0);
+    const [premium] = await until(() => sessions(DEMO_EMAIL), (s) => s[0]?.batches.length === 1, 'the completing batch');
+    expect(premium.mode).toBe('premium');
+    expect(premium.batches[0]).toMatchObject({ rawTapCount: 4, acceptedHits: 8, packageCompleted: true });
+
+    // The package is gone from the dashboard, so the engine opens a free session.
+    const after = await until(() => sessions(DEMO_EMAIL), (s) => s.length === 2, 'the free session');
+    expect(after[1].mode).toBe('free');
+    await page.getByText('Free Mode · Switch to Premium').waitFor();
+    await tapStatus(page, 'TAP TO EARN').waitFor();
+    expect(await page.getByText('No active package').count()).toBe(1);
+  }, TEST_MS);
+});
