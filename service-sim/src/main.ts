@@ -1,4 +1,4 @@
-// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O]
+// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O] [--log-requests]
 // Without --web it serves the repository's web/out-browser when that has been built.
 import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
@@ -7,11 +7,12 @@ import { DEMO_EMAIL, DEMO_PASSWORD } from './seed.js';
 import { startSimServer } from './server.js';
 
 function parseArgs(argv: string[]) {
-  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[] } = {
+  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[]; logRequests: boolean } = {
     port: 8787,
     host: '127.0.0.1',
     seed: true,
     allowOrigins: [],
+    logRequests: false,
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
@@ -25,6 +26,7 @@ function parseArgs(argv: string[]) {
     else if (arg === '--web') options.webDir = resolve(value());
     else if (arg === '--no-web') options.webDir = '';
     else if (arg === '--no-seed') options.seed = false;
+    else if (arg === '--log-requests') options.logRequests = true;
     else if (arg === '--allow-origin') options.allowOrigins.push(value());
     else throw new Error(`unknown option ${arg}`);
   }

@@ -28,6 +28,8 @@ export interface SimServerOptions {
   seed?: boolean;
   /** Extra origins allowed to call the API with credentials. */
   allowOrigins?: string[];
+  /** Print one line per request (method, path, status, origin; never headers or bodies). */
+  logRequests?: boolean;
 }
 
 export interface SimServer {
@@ -73,6 +75,9 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
   async function handle(req: IncomingMessage, res: ServerResponse) {
     const url = new URL(req.url ?? '/', state.origin);
     const origin = req.headers.origin;
+    if (options.logRequests) {
+      res.on('finish', () => console.log(`${req.method} ${url.pathname} → ${res.statusCode}${origin ? ` (origin ${origin})` : ''}`));
+    }
     if (origin && allowed().has(origin)) {
       res.setHeader('Access-Control-Allow-Origin', origin);
       res.setHeader('Access-Control-Allow-Credentials', 'true');
