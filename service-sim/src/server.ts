@@ -52,6 +52,10 @@ export function buildApiRouter(): Router {
   return router;
 }
 
+function isLoopback(address: string | undefined): boolean {
+  return !!address && (address === '::1' || address.startsWith('127.') || address.startsWith('::ffff:127.'));
+}
+
 const ALLOWED_HEADERS = 'Accept, Content-Type, Authorization, X-App-Unlock-Token, X-Client-Platform';
 
 export async function startSimServer(options: SimServerOptions = {}): Promise<SimServer> {
@@ -103,6 +107,11 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
       return;
     }
     if (isControl) {
+      // The control API can rewrite any account: it answers this machine only, whatever --host says.
+      if (!isLoopback(req.socket.remoteAddress)) {
+        sendJson(res, 403, { message: 'The control API is only available from this machine.', code: 'forbidden' });
+        return;
+      }
       await dispatch(control, req, res, url.pathname.slice('/__sim'.length), url, false);
       return;
     }
