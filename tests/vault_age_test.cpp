@@ -133,7 +133,10 @@ TEST(AgeWorkFactor, DISABLED_TwentyThreeIsAccepted) {
   Vector v = load_vector(std::filesystem::path(RVB_AGE_VECTORS_DIR) / "scrypt_work_factor_23");
   const auto result = vault::age::decrypt(v.file, vault::as_bytes(v.passphrases.at(0)));
   ASSERT_TRUE(result.ok()) << result.error();
-  EXPECT_EQ(sha256_hex(result.value()), v.payload_sha256);
+  // The vector expects a failure, so it carries no payload hash; its
+  // plaintext is the one of the plain `scrypt` vector.
+  const Vector plain = load_vector(std::filesystem::path(RVB_AGE_VECTORS_DIR) / "scrypt");
+  EXPECT_EQ(sha256_hex(result.value()), plain.payload_sha256);
 }
 
 Bytes with_work_factor(Bytes file, const std::string& factor) {
