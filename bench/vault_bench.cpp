@@ -72,6 +72,7 @@ BENCHMARK(BM_OpenVaultForDocument)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
+  MedianCollector() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name != "median") continue;
