@@ -1,13 +1,34 @@
 #include "vault/vault_state.h"
 
+#include <cstdlib>
+
 #include <brotli/decode.h>
 #include <brotli/encode.h>
+#include <openssl/crypto.h>
 
 namespace vault {
 namespace {
 
 // The state is a few kilobytes; a middle quality keeps saves quick.
 constexpr int kCompressionQuality = 6;
+
+// Brotli's working memory holds the plaintext state (tokens): wipe it before
+// it is freed. Each block remembers its size in front of the data.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+void* wiping_alloc(void*, std::size_t size) {
+  auto* base = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+  if (!base) return nullptr;
+  *reinterpret_cast<std::size_t*>(base) = size;
+  return base + kBlockHeader;
+}
+
+void wiping_free(void*, void* block) {
+  if (!block) return;
+  unsigned char* base = static_cast<unsigned char*>(block) - kBlockHeader;
+  OPENSSL_cleanse(block, *reinterpret_cast<std::size_t*>(base));
+  std::free(base);
+}
 
 void put_u32(SecretBytes& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -85,7 +106,7 @@ rvb::Result<VaultState> parse(std::span<const std::uint8_t> raw) {
 }
 
 rvb::Result<SecretBytes> decompress(std::span<const std::uint8_t> compressed) {
-  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(wiping_alloc, wiping_free, nullptr);
   if (!decoder) return rvb::fail("out of memory");
   SecretBytes out(std::min<std::size_t>(kMaxStateSize, std::max<std::size_t>(4096, compressed.size() * 4)));
   std::size_t available_in = compressed.size(), written = 0;
@@ -112,14 +133,21 @@ rvb::Result<SecretBytes> decompress(std::span<const std::uint8_t> compressed) {
 
 rvb::Result<SecretBytes> encode_state(const VaultState& state) {
   const SecretBytes raw = serialize(state);
-  SecretBytes out(1 + BrotliEncoderMaxCompressedSize(raw.size()));
+  SecretBytes out(1 + BrotliEncoderMaxCompressedSize(raw.size()) + 16);
   out[0] = kStateLayoutVersion;
-  std::size_t size = out.size() - 1;
-  if (!BrotliEncoderCompress(kCompressionQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(), raw.data(),
-                             &size, out.data() + 1)) {
-    return rvb::fail("could not compress the vault content");
-  }
-  out.resize(1 + size);
+  BrotliEncoderState* encoder = BrotliEncoderCreateInstance(wiping_alloc, wiping_free, nullptr);
+  if (!encoder) return rvb::fail("out of memory");
+  BrotliEncoderSetParameter(encoder, BROTLI_PARAM_QUALITY, kCompressionQuality);
+  BrotliEncoderSetParameter(encoder, BROTLI_PARAM_SIZE_HINT, static_cast<std::uint32_t>(raw.size()));
+  std::size_t available_in = raw.size(), available_out = out.size() - 1;
+  const std::uint8_t* next_in = raw.data();
+  std::uint8_t* next_out = out.data() + 1;
+  const bool ok = BrotliEncoderCompressStream(encoder, BROTLI_OPERATION_FINISH, &available_in, &next_in,
+                                              &available_out, &next_out, nullptr) &&
+                  BrotliEncoderIsFinished(encoder);
+  BrotliEncoderDestroyInstance(encoder);
+  if (!ok) return rvb::fail("could not compress the vault content");
+  out.resize(out.size() - available_out);
   return out;
 }
 
