@@ -1,0 +1,332 @@
+"""The host request channel in the real host under Xvfb, driven through
+WebKitWebDriver: the bridge exists before a document's first script, a vault
+written by one host process is read by the next, refusals carry their exact
+texts, links open through the default handler, and an https: iframe cannot
+reach the bridge. Needs the private D-Bus session with an unlocked keyring
+that scripts/with-keyring provides (scripts/test-host-e2e runs it so)."""
+
+import http.server
+import json
+import os
+import shutil
+import ssl
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+import webdriver
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"))
+BINARY = os.path.join(BUILD, "src", "ravelbloom")
+PROBE = os.path.join(BUILD, "tests", "ravelbloom-bridge-probe")
+IDENTIFIER = "example.ravelbloom.desktop"
+ORIGIN = "ravelbloom-ui://app"
+# A public page: it stays put while the test works in it (the main page would
+# move on to sign-in).
+PAGE = ORIGIN + "/help"
+
+# Runs `body` (an async function body using `bridge`) in the page and returns
+# {"value": …} or {"error": "<the rejection as the page saw it>"}.
+RUN = """
+const done = arguments[arguments.length - 1];
+const bridge = window.__RAVELBLOOM_BRIDGE__;
+(async () => { %s })().then(
+  (value) => done({ value: value === undefined ? null : value }),
+  (error) => done({ error: typeof error === 'string' ? error : 'not a string: ' + String(error) }));
+"""
+
+TOKEN = [0, 1, 2, 127, 128, 200, 255, 34, 92, 10]
+
+
+class Session(webdriver.Session):
+    """The shared WebDriver client, with extra capabilities and element clicks."""
+
+    def __init__(self, binary, env, log_path=os.devnull, **capabilities):
+        self.port = webdriver._free_port()
+        with open(log_path, "a") as log:
+            self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"],
+                                           env=dict(env, RVB_AUTOMATION="1"), stdout=log, stderr=subprocess.STDOUT)
+        self.base = f"http://127.0.0.1:{self.port}"
+        self._wait_for_driver()
+        always = dict(capabilities, **{"webkitgtk:browserOptions": {"binary": binary, "args": []}})
+        self.id = self._call("POST", "/session", {"capabilities": {"alwaysMatch": always}})["sessionId"]
+
+    def click(self, css):
+        element = self._call("POST", f"/session/{self.id}/element", {"using": "css selector", "value": css})
+        element_id = next(iter(element.values()))
+        self._call("POST", f"/session/{self.id}/element/{element_id}/click", {})
+
+
+def host_env(home, **extra):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
+    env.update(HOME=home, **extra)
+    return env
+
+
+def has_keyring():
+    return os.environ.get("RVB_PRIVATE_KEYRING") == "1"
+
+
+def install_stand_in_launcher(home):
+    """Makes a recording script the desktop's default handler for web, mail and
+    telephone links, so that opening a URL starts no real browser."""
+    record = os.path.join(home, "opened-urls.txt")
+    script = os.path.join(home, "stand-in-browser")
+    with open(script, "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % record)
+    os.chmod(script, 0o755)
+    apps = os.path.join(home, ".local", "share", "applications")
+    os.makedirs(apps, exist_ok=True)
+    schemes = ["http", "https", "mailto", "tel"]
+    with open(os.path.join(apps, "rvb-stand-in.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Stand-in browser\n"
+                f"Exec={script} %u\nNoDisplay=true\n"
+                "MimeType=" + "".join(f"x-scheme-handler/{s};" for s in schemes) + "\n")
+    config = os.path.join(home, ".config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{s}=rvb-stand-in.desktop\n" for s in schemes))
+    return record
+
+
+def read_lines(path, count, timeout=15.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path):
+            with open(path) as f:
+                lines = f.read().splitlines()
+            if len(lines) >= count:
+                return lines
+        time.sleep(0.1)
+    return read_lines_now(path)
+
+
+def read_lines_now(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+class BridgeTest(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="rvb-bridge-e2e-")
+        self.sessions = []
+
+    def tearDown(self):
+        for session in self.sessions:
+            try:
+                session.close()
+            except Exception:
+                pass
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def open(self, binary=BINARY, url=PAGE, **caps):
+        session = Session(binary, host_env(self.home), os.path.join(self.home, "host.log"), **caps)
+        self.sessions.append(session)
+        session.get(url)
+        session.wait_for("return document.readyState === 'complete'")
+        return session
+
+    def end(self, session):
+        self.sessions.remove(session)
+        session.close()
+
+    def run_in_page(self, session, body):
+        return session.execute_async(RUN % body)
+
+    def value(self, session, body):
+        result = self.run_in_page(session, body)
+        self.assertIn("value", result, result)
+        return result["value"]
+
+
+class FirstScriptTest(BridgeTest):
+    @unittest.skipUnless(os.path.exists(PROBE), "the probe build of the host is missing")
+    def test_bridge_and_marker_exist_before_the_first_script_of_every_document(self):
+        session = self.open(binary=PROBE, url=ORIGIN + "/index.html")
+        expected = {"bridge": "object", "invoke": "function", "host": True}
+        self.assertEqual(session.execute("return window.__firstScriptSaw"), expected)
+        # A second document load gets them again, before its first script too.
+        session.get(ORIGIN + "/index.html?again")
+        session.wait_for("return document.readyState === 'complete'")
+        self.assertEqual(session.execute("return window.__firstScriptSaw"), expected)
+        # The page cannot swap them for its own.
+        swapped = session.execute(
+            "try { window.__RAVELBLOOM_BRIDGE__ = null; window.__RAVELBLOOM_HOST__ = false; } catch (e) {}"
+            "return [typeof window.__RAVELBLOOM_BRIDGE__.invoke, window.__RAVELBLOOM_HOST__];")
+        self.assertEqual(swapped, ["function", True])
+
+
+@unittest.skipUnless(has_keyring(), "needs scripts/with-keyring (a private Secret Service)")
+class VaultAcrossProcessesTest(BridgeTest):
+    def test_a_record_saved_by_one_host_is_read_by_the_next_and_a_removed_key_reads_null(self):
+        first = self.open()
+        written = self.value(first, """
+          const dir = await bridge.invoke('path_resolve_directory', { directory: 14 });
+          const path = await bridge.invoke('path_join', { paths: [dir, 'bridge-e2e.stronghold'] });
+          const password = await bridge.invoke('get_or_create_stronghold_password',
+                                               { generatedPassword: 'a'.repeat(64) });
+          await bridge.invoke('vault_open', { snapshotPath: path, password });
+          let missing = null;
+          try { await bridge.invoke('vault_load_client', { snapshotPath: path, client: 'e2e' }); }
+          catch (e) { missing = e; }
+          await bridge.invoke('vault_create_client', { snapshotPath: path, client: 'e2e' });
+          await bridge.invoke('vault_save_store_record',
+                              { snapshotPath: path, client: 'e2e', key: 'ravelbloom_token', value: %s });
+          await bridge.invoke('vault_save', { snapshotPath: path });
+          return { dir, path, password, missing, version: await bridge.invoke('app_version', {}) };
+        """ % json.dumps(TOKEN))
+        data_dir = os.path.join(self.home, ".local", "share", IDENTIFIER)
+        self.assertEqual(written["dir"], data_dir)
+        self.assertEqual(written["path"], data_dir + "/bridge-e2e.stronghold")
+        self.assertEqual(written["version"], "4.0.0")
+        self.assertIsInstance(written["missing"], str, "loading a client that was never created must fail")
+        with open(written["path"], "rb") as f:
+            self.assertEqual(f.read(7), b"PARTI\x03\x00")
+        self.end(first)
+
+        second = self.open()
+        read = self.value(second, """
+          const path = %s;
+          const password = await bridge.invoke('get_or_create_stronghold_password',
+                                               { generatedPassword: 'b'.repeat(64) });
+          await bridge.invoke('vault_open', { snapshotPath: path, password });
+          await bridge.invoke('vault_load_client', { snapshotPath: path, client: 'e2e' });
+          const before = await bridge.invoke('vault_get_store_record',
+                                             { snapshotPath: path, client: 'e2e', key: 'ravelbloom_token' });
+          const removed = await bridge.invoke('vault_remove_store_record',
+                                              { snapshotPath: path, client: 'e2e', key: 'ravelbloom_token' });
+          const after = await bridge.invoke('vault_get_store_record',
+                                            { snapshotPath: path, client: 'e2e', key: 'ravelbloom_token' });
+          return { password, before, removed, after };
+        """ % json.dumps(written["path"]))
+        self.assertEqual(read["password"], written["password"], "the stored password is kept, the new offer dropped")
+        self.assertEqual(read["before"], TOKEN)
+        self.assertEqual(read["removed"], TOKEN)
+        self.assertIsNone(read["after"])
+
+
+class RefusalTest(BridgeTest):
+    def test_operations_outside_the_grant_and_bad_arguments_are_refused_with_their_texts(self):
+        session = self.open()
+        cases = [
+            ("path_normalize", {"path": "/a/../b"}, "Command path_normalize not found"),
+            ("vault_close", {"snapshotPath": "/tmp/x"}, "Command vault_close not allowed by ACL"),
+            ("vault_remove_secret", {}, "Command vault_remove_secret not allowed by ACL"),
+            ("path_resolve_directory", {},
+             "invalid args `directory` for command `path_resolve_directory`: missing required key"),
+            ("path_join", {"paths": "a/b"}, "invalid args `paths` for command `path_join`: expected an array of strings"),
+            ("opener_open_url", {"url": "javascript:alert(1)"}, "Not allowed to open url javascript:alert(1)"),
+            ("opener_open_url", {"url": "file:///etc/passwd"}, "Not allowed to open url file:///etc/passwd"),
+        ]
+        for operation, args, expected in cases:
+            result = self.run_in_page(session, "return await bridge.invoke(%s, %s);" %
+                                      (json.dumps(operation), json.dumps(args)))
+            self.assertEqual(result, {"error": expected}, operation)
+
+
+class LinkTest(BridgeTest):
+    def test_open_url_and_external_link_clicks_go_to_the_default_handler(self):
+        record = install_stand_in_launcher(self.home)
+        session = self.open()
+        self.assertEqual(self.value(session, "return await bridge.invoke('opener_open_url', "
+                                             "{ url: 'https://example.com/opened' });"), None)
+        session.execute("""
+          const add = (id, href, target) => {
+            const a = document.createElement('a');
+            a.id = id; a.href = href; if (target) a.target = target; a.textContent = id;
+            a.style.cssText = 'position:fixed;left:10px;z-index:2147483647;display:block;padding:4px;background:#fff';
+            a.style.top = (10 + 30 * document.querySelectorAll('a[id^=e2e-]').length) + 'px';
+            document.body.appendChild(a);
+          };
+          add('e2e-blank', 'https://example.com/clicked', '_blank');
+          add('e2e-mail', 'mailto:help@example.com', '_blank');
+        """)
+        before = session.execute("return location.href")
+        session.click("#e2e-blank")
+        session.click("#e2e-mail")
+        lines = read_lines(record, 3)
+        self.assertEqual(lines, ["https://example.com/opened", "https://example.com/clicked",
+                                 "mailto:help@example.com"])
+        self.assertEqual(session.execute("return location.href"), before, "the host's document stays")
+
+
+class FramePage(http.server.BaseHTTPRequestHandler):
+    BODY = b"""<!doctype html><html><body><script>
+const seen = {};
+seen.bridge = typeof window.__RAVELBLOOM_BRIDGE__;
+seen.marker = typeof window.__RAVELBLOOM_HOST__;
+try { seen.parentBridge = typeof window.parent.__RAVELBLOOM_BRIDGE__; } catch (e) { seen.parentBridge = 'blocked'; }
+const handlers = window.webkit && window.webkit.messageHandlers;
+seen.handler = handlers ? typeof handlers.ravelbloom : 'none';
+// Speak the relay's event protocol on this document: nobody may answer.
+let answered = false;
+document.addEventListener('rvb-host-reply:ravelbloom', () => { answered = true; });
+document.dispatchEvent(new CustomEvent('rvb-host-request:ravelbloom', { detail: JSON.stringify(
+  { id: 1, text: JSON.stringify({ operation: 'app_version', args: {} }) }) }));
+const finish = (posted) => setTimeout(() => {
+  seen.relayAnswered = answered;
+  seen.posted = posted;
+  window.parent.postMessage(JSON.stringify(seen), '*');
+}, 500);
+if (handlers && handlers.ravelbloom) {
+  Promise.resolve(handlers.ravelbloom.postMessage({ uri: 'ravelbloom-ui://app/index.html',
+    body: JSON.stringify({ operation: 'app_version', args: {} }) }))
+    .then((v) => finish('answered ' + JSON.stringify(v)), (e) => finish('refused ' + e));
+} else {
+  finish('no handler');
+}
+</script></body></html>"""
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(self.BODY)))
+        self.end_headers()
+        self.wfile.write(self.BODY)
+
+    def log_message(self, *args):
+        pass
+
+
+class IframeTest(BridgeTest):
+    def serve_https(self):
+        cert = os.path.join(self.home, "cert.pem")
+        key = os.path.join(self.home, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                        "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert],
+                       check=True, capture_output=True)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), FramePage)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        return f"https://127.0.0.1:{server.server_address[1]}/frame.html"
+
+    def test_an_https_iframe_can_neither_see_nor_call_the_bridge(self):
+        url = self.serve_https()
+        session = self.open(acceptInsecureCerts=True)
+        seen = session.execute_async("""
+          const done = arguments[arguments.length - 1];
+          window.addEventListener('message', (e) => done(JSON.parse(e.data)));
+          const frame = document.createElement('iframe');
+          frame.src = arguments[0];
+          document.body.appendChild(frame);
+          setTimeout(() => done({ timedOut: true }), 20000);
+        """, url)
+        handler = seen.pop("handler", None)
+        self.assertIn(handler, ("none", "undefined"), "the frame must not see the channel's handler")
+        self.assertEqual(seen, {"bridge": "undefined", "marker": "undefined", "parentBridge": "blocked",
+                                "relayAnswered": False, "posted": "no handler"})
+        # The top document keeps its bridge.
+        self.assertEqual(self.value(session, "return await bridge.invoke('app_version', {});"), "4.0.0")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
