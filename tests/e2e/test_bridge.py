@@ -145,8 +145,8 @@ class BridgeTest(unittest.TestCase):
 
 
 class FirstScriptTest(BridgeTest):
-    @unittest.skipUnless(os.path.exists(PROBE), "the probe build of the host is missing")
     def test_bridge_and_marker_exist_before_the_first_script_of_every_document(self):
+        self.assertTrue(os.path.exists(PROBE), "the probe build of the host is missing: " + PROBE)
         session = self.open(binary=PROBE, url=ORIGIN + "/index.html")
         expected = {"bridge": "object", "invoke": "function", "host": True}
         self.assertEqual(session.execute("return window.__firstScriptSaw"), expected)
