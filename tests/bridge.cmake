@@ -7,6 +7,11 @@ rvb_add_test(bridge_tests
     ${CMAKE_CURRENT_LIST_DIR}/bridge/vault_requests_test.cpp
   LIBS rvb_bridge_core)
 
+# The channel as an application service, with a recording window host.
+if(TARGET rvb_app)
+  rvb_add_test(bridge_service_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/bridge/service_test.cpp LIBS rvb_bridge)
+endif()
+
 # A build of the real host that serves a probe document instead of the UI, for
 # the end-to-end check that the bridge exists before a document's first script.
 if(TARGET rvb_platform AND TARGET rvb_app AND COMMAND rvb_embed_ui)
