@@ -114,13 +114,34 @@ function TapButton({
     [],
   );
 
+  // The button's box, kept between presses: measuring it inside the handler
+  // would force a layout on every press while the previous bursts animate.
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  const boxRef = useRef<DOMRect | null>(null);
+  useEffect(() => {
+    const forget = () => {
+      boxRef.current = null;
+    };
+    const button = buttonRef.current;
+    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(forget) : null;
+    if (button) observer?.observe(button);
+    window.addEventListener('resize', forget);
+    document.addEventListener('scroll', forget, { capture: true, passive: true });
+    return () => {
+      observer?.disconnect();
+      window.removeEventListener('resize', forget);
+      document.removeEventListener('scroll', forget, { capture: true });
+    };
+  }, []);
+
   const onPointerDown = useCallback(
     (event: PointerEvent<HTMLButtonElement>) => {
       // Only the primary pointer taps; the finger count comes from boosts, not touch points.
       if (!event.isPrimary) return;
       if (event.pointerType !== 'mouse') event.preventDefault();
       if (!values.canTap || values.shownAmount === 0n) return;
-      const position = effectPosition(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect());
+      boxRef.current ??= event.currentTarget.getBoundingClientRect();
+      const position = effectPosition(event.clientX, event.clientY, boxRef.current);
       const effect = makeEffect(position, values.shownAmount, Date.now(), Math.random);
       setEffects((current) => appendEffect(current, effect));
       setPulse((n) => n + 1);
@@ -136,7 +157,7 @@ function TapButton({
   const pendingShown = minHits(values.pendingHits, values.available);
 
   return (
-    <button type="button" className="tap-button" disabled={!values.canTap} onPointerDown={onPointerDown} data-testid="tap-button">
+    <button ref={buttonRef} type="button" className="tap-button" disabled={!values.canTap} onPointerDown={onPointerDown} data-testid="tap-button">
       <svg className="tap-ring" viewBox="0 0 100 100" aria-hidden>
         <circle className="tap-ring__track" cx="50" cy="50" r={RING_RADIUS} />
         {values.ringPercent > 0 && (

@@ -1,0 +1,118 @@
+// Tap responsiveness in Chromium against the service stand-in (run by hand:
+// `node earning/bench/tapTiming.mjs` from web/, after building web/out-browser
+// and service-sim). Reports the time from pointer-down to the counter's DOM
+// update and to the next frame over 200 presses, then drives 20 presses a
+// second for 10 s and lists main-thread long tasks (over 50 ms).
+import { spawn } from 'node:child_process';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+function startSim() {
+  const child = spawn(process.execPath, [resolve(root, 'service-sim/dist/src/main.js'), '--port', '0', '--web', resolve(root, 'web/out-browser')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((done, fail) => {
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const match = /listening on (http:\/\/[\d.:]+)/.exec(out);
+      if (match) done({ url: match[1], child });
+    });
+    child.once('exit', (code) => fail(new Error(`stand-in exited with ${code}`)));
+  });
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+const summary = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms (n=${sorted.length})`;
+};
+
+const { url, child } = await startSim();
+const browser = await chromium.launch({ executablePath: process.env.RVB_CHROMIUM ?? '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+try {
+  const email = 'bench@ravelbloom.example';
+  const password = 'bench-password-1';
+  await fetch(`${url}/__sim/users`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password, verified: true }) });
+  await fetch(`${url}/__sim/config`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ freeDailyHits: 100000 }) });
+  const context = await browser.newContext({ baseURL: url });
+  const page = await context.newPage();
+  await page.setViewportSize({ width: 1280, height: 840 });
+  await page.goto('/login');
+  await page.evaluate(async ({ e, p }) => {
+    const response = await fetch('/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, credentials: 'include', body: JSON.stringify({ email: e, password: p, useRefreshCookie: true }) });
+    sessionStorage.setItem('ravelbloom_web_access_token', (await response.json()).accessToken);
+  }, { e: email, p: password });
+  await page.goto('/#tap');
+  await page.getByTestId('tap-button').getByText('TAP TO EARN', { exact: true }).waitFor();
+
+  await page.evaluate(() => {
+    const state = { samples: [], pending: null, longTasks: [] };
+    window.__tapTiming = state;
+    const counter = document.querySelector('[data-testid="tap-remaining"]');
+    window.addEventListener('pointerdown', (event) => { state.pending = { start: event.timeStamp }; }, { capture: true });
+    new MutationObserver(() => {
+      const sample = state.pending;
+      if (!sample || sample.dom !== undefined) return;
+      sample.dom = performance.now() - sample.start;
+      requestAnimationFrame(() => {
+        sample.frame = performance.now() - sample.start;
+        state.samples.push(sample);
+      });
+    }).observe(counter, { childList: true, characterData: true, subtree: true });
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) state.longTasks.push({ at: entry.startTime, duration: entry.duration });
+    }).observe({ type: 'longtask', buffered: false });
+  });
+
+  const box = await page.getByTestId('tap-button').boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  await page.mouse.move(x, y);
+  for (let i = 0; i < 200; i++) {
+    await page.mouse.down();
+    await page.mouse.up();
+    // Mostly quick presses, with a pause now and then so batches go out meanwhile.
+    await page.waitForTimeout(i % 20 === 19 ? 900 : 60);
+  }
+  await page.waitForTimeout(1500);
+  const samples = await page.evaluate(() => window.__tapTiming.samples);
+  console.log(`pointer-down → counter in the DOM: ${summary(samples.map((s) => s.dom))}`);
+  console.log(`pointer-down → next frame:        ${summary(samples.map((s) => s.frame))}`);
+
+  // 20 presses a second for 10 s, timed inside the page so the rate is exact.
+  const load = await page.evaluate(async () => {
+    const state = window.__tapTiming;
+    state.longTasks = [];
+    const button = document.querySelector('[data-testid="tap-button"]');
+    const box = button.getBoundingClientRect();
+    const start = performance.now();
+    let presses = 0;
+    await new Promise((done) => {
+      const timer = setInterval(() => {
+        const init = { bubbles: true, cancelable: true, isPrimary: true, pointerType: 'mouse', pointerId: 1, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+        button.dispatchEvent(new PointerEvent('pointerdown', init));
+        button.dispatchEvent(new PointerEvent('pointerup', init));
+        presses += 1;
+        if (presses >= 200) {
+          clearInterval(timer);
+          done();
+        }
+      }, 50);
+    });
+    await new Promise((r) => setTimeout(r, 1500));
+    return { presses, seconds: (performance.now() - start) / 1000, longTasks: state.longTasks };
+  });
+  const over50 = load.longTasks.filter((t) => t.duration > 50);
+  console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);
+  const sessions = await (await fetch(`${url}/__sim/tap-sessions?email=${encodeURIComponent(email)}`)).json();
+  const raw = sessions.items.flatMap((s) => s.batches).reduce((sum, b) => sum + b.rawTapCount, 0);
+  console.log(`stand-in received ${raw} raw taps for 400 presses`);
+  const { loadavg } = await import('node:os');
+  console.log(`machine load average while measuring: ${loadavg().map((v) => v.toFixed(1)).join(' ')}`);
+} finally {
+  await browser.close();
+  child.kill('SIGTERM');
+}
