@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "vault/atomic_file.h"
 #include "vault/vault_service.h"
 
 namespace {
@@ -166,6 +167,19 @@ TEST_F(VaultServiceTest, ConcurrentOperationsKeepEveryRecord) {
       EXPECT_EQ(later.get_record(path_, "c", key).value(), Bytes{static_cast<std::uint8_t>(i)}) << key;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VaultServiceTest, ReadingRefusesOversizedFiles) {
+  std::ofstream(path_, std::ios::binary) << std::string(100, 'x');
+  EXPECT_EQ(vault::read_file_if_exists(path_, 100).value()->size(), 100u);
+  const auto big = vault::read_file_if_exists(path_, 99);
+  ASSERT_FALSE(big.ok());
+  EXPECT_EQ(big.error(), path_ + " is too large");
+  EXPECT_FALSE(vault::read_file_if_exists(dir_ / "absent").value().has_value());
 }
 
 }  // namespace

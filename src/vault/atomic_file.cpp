@@ -40,7 +40,7 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::path& path) {
+rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::path& path, std::size_t max_size) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::optional<Bytes>{};
@@ -53,6 +53,7 @@ rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::pat
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return os_error("Could not read " + path.string(), errno);
     if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > max_size) return rvb::fail(path.string() + " is too large");
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   return std::optional<Bytes>(std::move(bytes));

@@ -10,8 +10,10 @@
 
 namespace vault {
 
-// The file's bytes, or nullopt when it does not exist.
-rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::path& path);
+// The file's bytes, or nullopt when it does not exist. Fails for a file larger
+// than max_size, which no file we write can be.
+rvb::Result<std::optional<Bytes>> read_file_if_exists(const std::filesystem::path& path,
+                                                      std::size_t max_size = std::size_t{256} << 20);
 
 // Writes a temporary file beside path, flushes it to disk, renames it over
 // path and flushes the folder: a crash leaves the old file or the new one,
