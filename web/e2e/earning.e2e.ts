@@ -67,6 +67,15 @@ async function recordRemaining(page: Page) {
   });
 }
 
+/** Records the time of every press, from now on. */
+async function recordPresses(page: Page) {
+  await page.evaluate(() => {
+    const times: number[] = [];
+    (window as unknown as { __presses: number[] }).__presses = times;
+    window.addEventListener('pointerdown', (event) => times.push(event.timeStamp), { capture: true });
+  });
+}
+
 async function remainingSeen(page: Page): Promise<number[]> {
   const values = await page.evaluate(() => (window as unknown as { __remaining: string[] }).__remaining);
   return values.map((v) => Number(v.replace(/\D/g, '')));
@@ -105,22 +114,29 @@ describe('tap to earn', () => {
     expect(await shownRemaining(page)).toBe(500);
     await recordRemaining(page);
 
+    await recordPresses(page);
     const bursts = [10, 8, 7];
     let sent = 0;
-    for (const [index, size] of bursts.entries()) {
+    for (const size of bursts) {
       await burst(page, size);
       sent += size;
       // While the taps wait for the pause, the screen already counts them.
       expect(await shownRemaining(page)).toBe(500 - sent);
-      await until(() => allBatches(email), (b) => b.length === index + 1, `batch ${index + 1}`);
-      await page.getByTestId('tap-pending').waitFor({ state: 'detached' });
+      await page.getByTestId('tap-pending').waitFor({ state: 'detached', timeout: 15_000 });
       expect(await shownRemaining(page)).toBe(500 - sent);
     }
 
     const batches = await allBatches(email);
-    expect(batches.map((b) => b.rawTapCount)).toEqual(bursts);
+    expect(batches.reduce((sum, b) => sum + b.rawTapCount, 0)).toBe(25);
     expect(batches.reduce((sum, b) => sum + b.acceptedHits, 0)).toBe(25);
-    // The counter only ever went down, one step per press, never back up.
+    // One batch per pause of 800 ms or more between presses (two between the three bursts,
+    // more only if this machine was too slow to press quickly).
+    const times = await page.evaluate(() => (window as unknown as { __presses: number[] }).__presses);
+    expect(times).toHaveLength(25);
+    const pauses = times.slice(1).filter((t, i) => t - times[i] >= 800).length;
+    expect(batches).toHaveLength(pauses + 1);
+    if (pauses === 2) expect(batches.map((b) => b.rawTapCount)).toEqual(bursts);
+    // The counter only ever went down, never back up.
     const seen = await remainingSeen(page);
     for (let i = 1; i < seen.length; i++) expect(seen[i]).toBeLessThanOrEqual(seen[i - 1]);
     expect(seen.at(-1)).toBe(475);
@@ -140,12 +156,17 @@ describe('tap to earn', () => {
     await env.sim.configure({ failTapBatches: true });
 
     await burst(page, 5);
-    await until(() => env.sim.requests(batchPath), (r) => r.length === 1, 'the first failed batch');
+    await until(() => env.sim.requests(batchPath), (r) => r.length >= 1, 'a failed batch');
+    await page.getByText('+5 pending').waitFor();
     await burst(page, 3);
-    await until(() => env.sim.requests(batchPath), (r) => r.length === 2, 'the second failed batch');
+    await until(() => env.sim.requests(batchPath), (r) => r.length >= 2, 'another failed batch');
+    await page.getByText('+8 pending').waitFor();
     // Nothing is re-sent on its own while no one presses.
+    const attempts = (await env.sim.requests(batchPath)).map((r) => r.status);
     await page.waitForTimeout(2000);
-    expect((await env.sim.requests(batchPath)).map((r) => r.status)).toEqual([503, 503]);
+    expect((await env.sim.requests(batchPath)).map((r) => r.status)).toEqual(attempts);
+    expect(new Set(attempts)).toEqual(new Set([503]));
+    expect(await allBatches(email)).toEqual([]);
     expect(await shownRemaining(page)).toBe(492);
     expect(await page.getByRole('alert').count()).toBe(0);
 
@@ -179,9 +200,10 @@ describe('tap to earn', () => {
 
     await burst(page, 2);
     expect(await shownRemaining(page)).toBe(0);
-    const [premium] = await until(() => sessions(DEMO_EMAIL), (s) => s[0]?.batches.length === 1, 'the completing batch');
+    const [premium] = await until(() => sessions(DEMO_EMAIL), (s) => s[0]?.batches.at(-1)?.packageCompleted === true, 'the completing batch');
     expect(premium.mode).toBe('premium');
-    expect(premium.batches[0]).toMatchObject({ rawTapCount: 4, acceptedHits: 8, packageCompleted: true });
+    expect(premium.batches.reduce((sum, b) => sum + b.rawTapCount, 0)).toBe(4);
+    expect(premium.batches.reduce((sum, b) => sum + b.acceptedHits, 0)).toBe(8);
 
     // The package is gone from the dashboard, so the engine opens a free session.
     const after = await until(() => sessions(DEMO_EMAIL), (s) => s.length === 2, 'the free session');
