@@ -31,7 +31,10 @@ function fakeServices(options: FakeOptions = {}) {
         if (next instanceof Error) throw next;
         return next;
       }),
-      dashboard: vi.fn(async () => ({ profile: { nickname: '' }, premium: { activePackage: null } })),
+      dashboard: vi.fn(async () => {
+        calls.push('dashboard');
+        return { profile: { nickname: '' }, premium: { activePackage: null } };
+      }),
       notifications: vi.fn(async () => ({ unreadCount: options.unreadCount ?? 0, items: [] })),
       preferences: vi.fn(async () => ({ preferredTapMode: 'free' })),
       maintenanceStatus: vi.fn(async () => ({ enabled: false })),
@@ -78,6 +81,8 @@ function renderShell(services: ShellServices) {
 
 beforeEach(() => {
   window.localStorage.clear();
+  // Start on a tab without a screen of its own, so only the frame is under test.
+  window.localStorage.setItem('ravelbloom-web-active-tab', 'help');
   window.history.replaceState(null, '', '/');
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
 });
@@ -205,7 +210,7 @@ describe('session poll', () => {
 
 describe('sign-out', () => {
   it('tells the service, clears the session and stored choices, and lands on /login', async () => {
-    window.history.replaceState(null, '', '/?from=mail#tasks');
+    window.history.replaceState(null, '', '/?from=mail#dashboard');
     window.localStorage.setItem('ravelbloom-web-earning-mode', 'premium');
     window.localStorage.setItem('theme', 'light');
     const { services, calls } = fakeServices();
@@ -213,6 +218,8 @@ describe('sign-out', () => {
     await screen.findByText('Ada L.');
     await userEvent.click(screen.getByRole('button', { name: 'Logout' }));
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
+    // Nothing is fetched once the session has ended, also not by the mounted dashboard tab.
+    await new Promise((resolve) => setTimeout(resolve, 50));
     expect(calls.slice(calls.indexOf('logout'))).toEqual(['logout', 'clearUnlockToken', 'clearTokens', 'route:/login']);
     expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBeNull();
     expect(window.localStorage.getItem('ravelbloom-web-earning-mode')).toBeNull();

@@ -60,12 +60,19 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
     // The restore runs once per mount, with the services of that mount.
   }, []);
 
-  const signedIn = user !== null;
+  // Set the moment a sign-out resets the shell. Emptying the cache re-renders the
+  // queries before React has applied the reset state, and they must not fetch again.
+  // The check is made when a fetch would start, so a render left over from before
+  // the reset cannot start one either.
+  const sessionEnded = useRef(false);
+  const signedIn = user !== null && !sessionEnded.current;
+  const sessionLive = useCallback(() => !sessionEnded.current, []);
+  const enabled = signedIn ? sessionLive : false;
   const { client } = services;
-  const dashboardQuery = useQuery(dashboardQueryOptions(client, signedIn));
-  const sessionQuery = useQuery(sessionStatusQueryOptions(client, signedIn));
-  const previewQuery = useQuery(notificationsPreviewQueryOptions(client, signedIn));
-  useQuery(preferencesQueryOptions(client, signedIn));
+  const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
+  const sessionQuery = useQuery(sessionStatusQueryOptions(client, enabled));
+  const previewQuery = useQuery(notificationsPreviewQueryOptions(client, enabled));
+  useQuery(preferencesQueryOptions(client, enabled));
 
   const setActiveTab = useCallback((key: TabKey) => {
     setActiveTabState(key);
@@ -97,6 +104,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
       unlockTokenStore: services.unlockTokenStore,
       queryClient,
       resetShell: () => {
+        sessionEnded.current = true;
         setUser(null);
         setLocked(true);
         dispatchTap({ type: 'force-reset' });
@@ -113,6 +121,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
       queryClient,
       disconnectWallet: layers.disconnectWallet,
       resetShell: () => {
+        sessionEnded.current = true;
         setUser(null);
         setLocked(true);
         dispatchTap({ type: 'sign-out' });

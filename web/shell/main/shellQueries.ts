@@ -14,11 +14,14 @@ export const shellQueryKeys = {
 
 export type JsonRecord = Record<string, unknown>;
 
+/** A fixed flag, or a check made at the moment a fetch would start. */
+export type QueryEnabled = boolean | (() => boolean);
+
 function asRecord(value: unknown): JsonRecord {
   return value && typeof value === 'object' && !Array.isArray(value) ? (value as JsonRecord) : {};
 }
 
-export function dashboardQueryOptions(client: Pick<ShellClient, 'dashboard'>, enabled: boolean) {
+export function dashboardQueryOptions(client: Pick<ShellClient, 'dashboard'>, enabled: QueryEnabled) {
   return queryOptions({
     queryKey: shellQueryKeys.dashboard,
     queryFn: async () => asRecord(await client.dashboard()),
@@ -27,7 +30,7 @@ export function dashboardQueryOptions(client: Pick<ShellClient, 'dashboard'>, en
   });
 }
 
-export function sessionStatusQueryOptions(client: Pick<ShellClient, 'me'>, enabled: boolean) {
+export function sessionStatusQueryOptions(client: Pick<ShellClient, 'me'>, enabled: QueryEnabled) {
   return queryOptions({
     queryKey: shellQueryKeys.sessionStatus,
     queryFn: async () => asRecord(await client.me()),
@@ -38,7 +41,7 @@ export function sessionStatusQueryOptions(client: Pick<ShellClient, 'me'>, enabl
   });
 }
 
-export function notificationsPreviewQueryOptions(client: Pick<ShellClient, 'notifications'>, enabled: boolean) {
+export function notificationsPreviewQueryOptions(client: Pick<ShellClient, 'notifications'>, enabled: QueryEnabled) {
   return queryOptions({
     queryKey: shellQueryKeys.notificationsPreview,
     queryFn: async () => asRecord(await client.notifications({ readStatus: 'unread', page: 1, pageSize: 1 })),
@@ -47,7 +50,7 @@ export function notificationsPreviewQueryOptions(client: Pick<ShellClient, 'noti
   });
 }
 
-export function preferencesQueryOptions(client: Pick<ShellClient, 'preferences'>, enabled: boolean) {
+export function preferencesQueryOptions(client: Pick<ShellClient, 'preferences'>, enabled: QueryEnabled) {
   return queryOptions({
     queryKey: shellQueryKeys.preferences,
     queryFn: async () => asRecord(await client.preferences()),
