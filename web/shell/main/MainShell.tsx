@@ -69,6 +69,8 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
   const sessionLive = useCallback(() => !sessionEnded.current, []);
   const enabled = signedIn ? sessionLive : false;
   const { client } = services;
+  // Fetched as soon as the shell shows, also while a lock or update screen covers the frame.
+  const { t } = useWebAppTexts();
   const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
   const sessionQuery = useQuery(sessionStatusQueryOptions(client, enabled));
   const previewQuery = useQuery(notificationsPreviewQueryOptions(client, enabled));
@@ -153,6 +155,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
               unreadBadge={unreadBadgeText(unreadCount)}
               frozen={frozen}
               onLogout={runSignOut}
+              t={t}
               renderTab={() =>
                 tabScreens[activeTab]?.({
                   tab: activeTab,
@@ -182,6 +185,7 @@ function SignedInFrame({
   unreadBadge,
   frozen,
   onLogout,
+  t,
   renderTab,
 }: {
   activeTab: TabKey;
@@ -191,9 +195,9 @@ function SignedInFrame({
   unreadBadge: string | null;
   frozen: boolean;
   onLogout(): void;
+  t(key: string, fallback?: string): string;
   renderTab(): ReactNode;
 }) {
-  const { t } = useWebAppTexts();
   const { cmsText } = useWebScreenTexts('shell');
   const labelOf = (key: TabKey) => t(`web.nav.${key}`, navItem(key).label);
   const active = navItem(activeTab);
