@@ -150,7 +150,7 @@ TEST(ContentPolicy, DocumentPolicyListsNoncesThenGlobalThenOwnScripts) {
 TEST(ContentPolicy, InlineScriptsAreListedInDocumentOrder) {
   Catalog catalog = counting_catalog();
   auto policy = *catalog.lookup("/").value().content_security_policy;
-  std::string a = sha256_source("window.a=1;");
+  std::string a = sha256_source("window.a='<p>1</p>';");
   std::string b = sha256_source("window.b=2;");
   ASSERT_NE(policy.find(a + " " + b + ";"), std::string::npos) << policy;
 }

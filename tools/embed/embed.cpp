@@ -84,10 +84,12 @@ void collect_inline_scripts(xmlNode* node, std::vector<std::string>& out) {
   }
 }
 
+// Recovery mode makes the parser end script text only at "</script", as
+// browsers do; strict mode would stop at any "</" + letter inside a string.
 std::vector<std::string> inline_script_sources(const FileEntry& file) {
   htmlDocPtr doc = htmlReadMemory(file.bytes.data(), static_cast<int>(file.bytes.size()),
                                   file.key.c_str(), "UTF-8",
-                                  HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (!doc) throw std::runtime_error("cannot parse " + file.key);
   std::vector<std::string> out;
   collect_inline_scripts(xmlDocGetRootElement(doc), out);

@@ -1,0 +1,57 @@
+"""Cold start to first paint: the real host against the minimal WebKitGTK
+program, alternating, each run with a fresh profile. Run inside xvfb-run.
+
+    python3 bench/cold_start.py <host binary> <minimal binary> [runs]
+"""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def first_paint_ms(binary):
+    home = tempfile.mkdtemp(prefix="rvb-bench-")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+    env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
+    start = time.time() * 1000.0
+    process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        deadline = time.time() + 60
+        for line in process.stdout:
+            if "rvb-first-paint " in line:
+                painted = float(line.rsplit("rvb-first-paint ", 1)[1].split()[0])
+                return painted - start
+            if time.time() > deadline:
+                break
+        raise RuntimeError(f"{binary} reported no first paint")
+    finally:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    host, minimal = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    first_paint_ms(minimal)  # warm the shared libraries once for both
+    times = {"host": [], "minimal": []}
+    for _ in range(runs):
+        times["minimal"].append(first_paint_ms(minimal))
+        times["host"].append(first_paint_ms(host))
+    h, m = statistics.median(times["host"]), statistics.median(times["minimal"])
+    print(f"cold start to first paint, median of {runs}: host {h:.0f} ms, minimal WebKitGTK {m:.0f} ms, "
+          f"ratio {h / m:.2f} (target <= 1.3)")
+    print("  host runs:", " ".join(f"{t:.0f}" for t in times["host"]))
+    print("  minimal runs:", " ".join(f"{t:.0f}" for t in times["minimal"]))
+
+
+if __name__ == "__main__":
+    main()

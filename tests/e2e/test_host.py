@@ -1,0 +1,158 @@
+"""The real host under Xvfb: its window, the embedded UI under its content
+policy, the private origin's storage, and the exit status of a normal close
+and of broken start-ups. Run by scripts/test-host-e2e inside xvfb-run."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import x11
+from webdriver import Session
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BINARY = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"), "src", "ravelbloom")
+IDENTIFIER = "example.ravelbloom.desktop"
+ORIGIN = "ravelbloom-ui://app"
+DOCUMENTS = ["/", "/login", "/register", "/verify-email", "/resend-verification", "/forgot-password",
+             "/reset-password", "/updates", "/help", "/about", "/privacy", "/terms", "/404", "/_not-found"]
+
+
+def host_env(home, **extra):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
+    env.update(HOME=home, RVB_LOG="1", **extra)
+    return env
+
+
+class HostTest(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="rvb-e2e-")
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def start(self, **extra):
+        return subprocess.Popen([BINARY], env=host_env(self.home, **extra), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def finish(self, process, timeout=60):
+        try:
+            out, err = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            out, err = process.communicate()
+            self.fail(f"the host did not exit; stderr: {err}")
+        return process.returncode, out, err
+
+
+class WindowTest(HostTest):
+    def test_window_is_titled_sized_centred_and_closing_it_exits_with_zero(self):
+        process = self.start()
+        try:
+            window = x11.find_window("Ravelbloom")
+            time.sleep(1)
+            x, y, width, height = x11.geometry(window)
+            screen_w, screen_h = x11.screen_size()
+            self.assertEqual((width, height), (1280, 840))
+            self.assertLessEqual(abs(x - (screen_w - width) // 2), 1)
+            self.assertLessEqual(abs(y - (screen_h - height) // 2), 1)
+            hints = subprocess.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"], capture_output=True,
+                                   text=True).stdout
+            self.assertIn("minimum size: 1024 by 720", hints)
+            icon = subprocess.run(["xprop", "-id", str(window), "-notype", "_NET_WM_ICON"], capture_output=True,
+                                  text=True).stdout
+            self.assertIn("256 by 256", icon)
+            for folder in (".local/share", ".local/state"):
+                self.assertTrue(os.path.isdir(os.path.join(self.home, folder, IDENTIFIER)), folder)
+            x11.request_close(window)
+            status, _, err = self.finish(process)
+            self.assertEqual(status, 0, err)
+        finally:
+            if process.poll() is None:
+                process.kill()
+
+    def test_a_data_folder_that_cannot_be_created_ends_with_101(self):
+        blocker = os.path.join(self.home, "not-a-folder")
+        with open(blocker, "w") as f:
+            f.write("x")
+        status, _, err = self.finish(self.start(XDG_DATA_HOME=blocker))
+        self.assertEqual(status, 101)
+        self.assertIn("Failed to setup app: error encountered during setup hook: Not a directory", err)
+
+    def test_a_missing_web_view_runtime_shows_a_dialog_then_ends_with_101(self):
+        process = self.start(WEBKIT_EXEC_PATH=os.path.join(self.home, "no-webkit"))
+        try:
+            dialog = x11.find_window("Ravelbloom")
+            x11.request_close(dialog)
+            status, _, err = self.finish(process)
+            self.assertEqual(status, 101)
+            self.assertIn("error while running Ravelbloom desktop app: the WebKitGTK web view runtime could not be found",
+                          err)
+        finally:
+            if process.poll() is None:
+                process.kill()
+
+
+THEME_APPLIED = "return document.documentElement.style.colorScheme !== '' && document.readyState === 'complete'"
+MOUNTED = "return document.getElementById('root') !== null && document.getElementById('root').childElementCount > 0"
+
+INJECT = """
+const done = arguments[arguments.length - 1];
+let violated = null;
+document.addEventListener('securitypolicyviolation', (e) => { violated = e.violatedDirective; });
+const script = document.createElement('script');
+script.textContent = arguments[0];
+document.head.appendChild(script);
+setTimeout(() => done({ ran: window.__rvbInjected === true, violated }), 300);
+"""
+
+
+class UiTest(HostTest):
+    def test_every_document_runs_under_its_policy_and_foreign_inline_scripts_are_refused(self):
+        log_path = os.path.join(self.home, "host.log")
+        session = Session(BINARY, host_env(self.home), log_path)
+        try:
+            for route in DOCUMENTS:
+                session.get(ORIGIN + route)
+                # The theme bootstrap is an inline script: it only runs when its hash is in the policy.
+                session.wait_for(THEME_APPLIED)
+                session.wait_for(MOUNTED)
+            time.sleep(0.5)
+            with open(log_path) as log:
+                reports = [line for line in log if "Content Security Policy" in line or "Refused to" in line]
+            self.assertEqual(reports, [])
+            # Inline scripts whose hash is not in the document's list are refused.
+            for source in ["window.__rvbInjected = true;", "(function(){window.__rvbInjected = true})();"]:
+                result = session.execute_async(INJECT, source)
+                self.assertFalse(result["ran"], source)
+                self.assertTrue(str(result["violated"]).startswith("script-src"), result)
+            time.sleep(0.5)
+            with open(log_path) as log:
+                self.assertIn("Content Security Policy", log.read())
+        finally:
+            session.close()
+
+    def test_the_private_origin_is_secure_and_its_storage_persists(self):
+        session = Session(BINARY, host_env(self.home))
+        try:
+            session.get(ORIGIN + "/about")
+            session.wait_for(MOUNTED)
+            facts = session.execute(
+                "localStorage.setItem('rvb-e2e', 'kept');"
+                "return { secure: window.isSecureContext, subtle: typeof crypto.subtle?.digest,"
+                " origin: location.origin, session: (sessionStorage.setItem('s', '1'), sessionStorage.getItem('s')) };")
+            self.assertEqual(facts, {"secure": True, "subtle": "function", "origin": ORIGIN, "session": "1"})
+        finally:
+            session.close()
+        session = Session(BINARY, host_env(self.home))
+        try:
+            session.get(ORIGIN + "/about")
+            self.assertEqual(session.wait_for("return localStorage.getItem('rvb-e2e')"), "kept")
+        finally:
+            session.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,82 @@
+"""A minimal W3C WebDriver client (HTTP + JSON) for Debian's WebKitWebDriver,
+which starts the host in its automation mode and drives its own window."""
+
+import json
+import os
+import socket
+import subprocess
+import time
+import urllib.error
+import urllib.request
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class WebDriverError(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, binary, env, log_path=os.devnull):
+        self.port = _free_port()
+        driver_env = dict(env, RVB_AUTOMATION="1")
+        # The driver starts the host, so the host's output (its console lines) lands in this log.
+        with open(log_path, "w") as log:
+            self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=driver_env,
+                                           stdout=log, stderr=subprocess.STDOUT)
+        self.base = f"http://127.0.0.1:{self.port}"
+        self._wait_for_driver()
+        caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary, "args": []}}}}
+        self.id = self._call("POST", "/session", caps)["sessionId"]
+
+    def _wait_for_driver(self):
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                urllib.request.urlopen(self.base + "/status", timeout=2).read()
+                return
+            except OSError:
+                time.sleep(0.1)
+        raise WebDriverError("WebKitWebDriver did not start")
+
+    def _call(self, method, path, body=None):
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as response:
+                return json.loads(response.read() or b"{}").get("value")
+        except urllib.error.HTTPError as e:
+            raise WebDriverError(e.read().decode(errors="replace")) from None
+
+    def get(self, url):
+        self._call("POST", f"/session/{self.id}/url", {"url": url})
+
+    def title(self):
+        return self._call("GET", f"/session/{self.id}/title")
+
+    def execute(self, script, *args):
+        return self._call("POST", f"/session/{self.id}/execute/sync", {"script": script, "args": list(args)})
+
+    def execute_async(self, script, *args):
+        return self._call("POST", f"/session/{self.id}/execute/async", {"script": script, "args": list(args)})
+
+    def wait_for(self, script, timeout=30.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = self.execute(script)
+            if value:
+                return value
+            time.sleep(0.1)
+        raise WebDriverError(f"timed out waiting for: {script}")
+
+    def close(self):
+        try:
+            self._call("DELETE", f"/session/{self.id}")
+        finally:
+            self.driver.terminate()
+            self.driver.wait(timeout=30)
