@@ -1,6 +1,6 @@
 // The tap-to-earn tab: one large button with its energy ring and counters, and
 // a side column with the taps left, the active package and the active boosts.
-import { useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
+import { memo, useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
@@ -173,15 +173,7 @@ function TapButton({
       </svg>
       {pulse > 0 && <span key={pulse} className="tap-pulse" aria-hidden />}
       {effects.map((effect) => (
-        <span key={effect.id} className="tap-effect" style={{ left: effect.x, top: effect.y }} aria-hidden>
-          <span className="tap-effect__ripple" />
-          {effect.particles.map((p, i) => (
-            <span key={i} className="tap-effect__particle" style={{ ['--dx' as string]: `${p.dx}px`, ['--dy' as string]: `${p.dy}px` }} />
-          ))}
-          <span className="tap-effect__value" onAnimationEnd={() => removeEffect(effect.id)}>
-            +{formatHits(effect.amount)}
-          </span>
-        </span>
+        <TapBurst key={effect.id} effect={effect} onDone={removeEffect} />
       ))}
       {combo >= 3 && (
         <span key={combo} className="tap-combo">
@@ -206,6 +198,21 @@ function TapButton({
     </button>
   );
 }
+
+/** One burst; unchanged bursts are skipped when a new press re-renders the button. */
+const TapBurst = memo(function TapBurst({ effect, onDone }: { effect: TapEffect; onDone(id: string): void }) {
+  return (
+    <span className="tap-effect" style={{ left: effect.x, top: effect.y }} aria-hidden>
+      <span className="tap-effect__ripple" />
+      {effect.particles.map((p, i) => (
+        <span key={i} className="tap-effect__particle" style={{ ['--dx' as string]: `${p.dx}px`, ['--dy' as string]: `${p.dy}px` }} />
+      ))}
+      <span className="tap-effect__value" onAnimationEnd={() => onDone(effect.id)}>
+        +{formatHits(effect.amount)}
+      </span>
+    </span>
+  );
+});
 
 function TapSideColumn({
   dashboard,
