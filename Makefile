@@ -30,7 +30,7 @@ web-browser:
 	cd web && RVB_API_BASE_URL=/api RVB_WEB_OUT=out-browser npx vite build --logLevel warn
 
 host: web
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	RVB_API_BASE_URL=$(HOST_API) cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 sim:
