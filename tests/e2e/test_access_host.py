@@ -133,9 +133,14 @@ class SessionRestoreTest(unittest.TestCase):
         self.sim.stop()
         shutil.rmtree(self.home, ignore_errors=True)
 
+    def vault_file(self):
+        return os.path.join(self.home, ".local", "share", IDENTIFIER, "ravelbloom-auth.stronghold")
+
     def sign_in(self, session):
         session.get(ORIGIN + "/login")
         session.wait_for("return document.querySelector('h1')?.textContent === 'Welcome Back'")
+        # The session check has opened the vault and found nothing: nothing is written before a sign-in.
+        self.assertFalse(os.path.exists(self.vault_file()))
         session.execute(SET_FIELD, "input[autocomplete=email]", EMAIL)
         session.execute(SET_FIELD, "input[autocomplete=current-password]", PASSWORD)
         session.execute("document.querySelector('button[type=submit]').click()")
@@ -150,7 +155,7 @@ class SessionRestoreTest(unittest.TestCase):
             session.close()
         self.assertNotIn("error", tokens)
         self.assertTrue(tokens["access"] and tokens["refresh"], "both tokens are in the vault")
-        vault_file = os.path.join(self.home, ".local", "share", IDENTIFIER, "ravelbloom-auth.stronghold")
+        vault_file = self.vault_file()
         self.assertEqual(tokens["snapshotPath"], vault_file)
         self.assertTrue(os.path.isfile(vault_file))
         with open(vault_file, "rb") as f:
