@@ -149,4 +149,16 @@ describe('two-factor step', () => {
     expect(screen.queryByRole('alert')).toBeNull();
     expect(service.sent('POST /auth/login')).toHaveLength(2);
   });
+
+  it('a challenge without an id fails on submit with "Missing 2FA challenge." and sends nothing', async () => {
+    service.route('POST /auth/login', { json: { requiresTwoFactor: true } });
+    await openForm();
+    const user = userEvent.setup({ delay: null });
+    await user.type(screen.getByLabelText('Email'), 'me@example.com');
+    await user.type(screen.getByPlaceholderText('Password'), 'secret-pass{Enter}');
+    await screen.findByRole('heading', { name: 'Two-Factor Code' });
+    await user.type(screen.getByLabelText('Two-factor code'), '123456{Enter}');
+    expect(await screen.findByRole('alert')).toHaveTextContent('Missing 2FA challenge.');
+    expect(service.sent('POST /auth/login/2fa')).toEqual([]);
+  });
 });

@@ -52,7 +52,8 @@ function CredentialsStep({ router, email, password, onEmail, onPassword, onChall
   const login = useMutation({
     mutationFn: () => apiClient.login({ email, password }),
     onSuccess: (response) => {
-      if (response.requiresTwoFactor === true && typeof response.challengeId === 'string') onChallenge(response.challengeId);
+      // A challenge without an id still opens the code step; submitting it then reports the missing challenge.
+      if (response.requiresTwoFactor === true) onChallenge(typeof response.challengeId === 'string' ? response.challengeId : '');
       else replaceAppRoute(router, '/');
     },
   });
