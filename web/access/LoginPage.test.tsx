@@ -58,6 +58,22 @@ describe('session check', () => {
     expect(warn).toHaveBeenCalledWith('Login session check failed:', expect.any(Error));
     expect(router.replace).not.toHaveBeenCalled();
   });
+  it('changes nothing once the page is left while the check runs', async () => {
+    window.sessionStorage.setItem('ravelbloom_web_access_token', 'stale');
+    let answer!: (reply: { status: number; json: unknown }) => void;
+    service.route('GET /me/profile', () => new Promise((resolve) => (answer = resolve)));
+    service.route('POST /auth/refresh', { status: 401, json: { message: 'Unauthorized' } });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const router = fakeRouter();
+    const { unmount } = renderPage(<LoginPage />, router);
+    await waitFor(() => expect(service.sent('GET /me/profile')).toHaveLength(1));
+    unmount();
+    answer({ status: 401, json: { message: 'Unauthorized' } });
+    await waitFor(() => expect(service.sent('POST /auth/refresh')).toHaveLength(1));
+    await settle();
+    expect(warn).not.toHaveBeenCalled();
+    expect(router.replace).not.toHaveBeenCalled();
+  });
 });
 
 describe('credentials step', () => {
