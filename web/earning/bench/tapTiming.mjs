@@ -83,6 +83,10 @@ try {
   console.log(`pointer-down → next frame:        ${summary(samples.map((s) => s.frame))}`);
 
   // 20 presses a second for 10 s, timed inside the page so the rate is exact.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metrics();
   const load = await page.evaluate(async () => {
     const state = window.__tapTiming;
     state.longTasks = [];
@@ -105,6 +109,9 @@ try {
     await new Promise((r) => setTimeout(r, 1500));
     return { presses, seconds: (performance.now() - start) / 1000, longTasks: state.longTasks };
   });
+  const after = await metrics();
+  const perPress = (name) => (((after[name] - before[name]) * 1000) / load.presses).toFixed(2);
+  console.log(`main thread per press: script ${perPress('ScriptDuration')} ms, style ${perPress('RecalcStyleDuration')} ms, layout ${perPress('LayoutDuration')} ms, all tasks ${perPress('TaskDuration')} ms`);
   const over50 = load.longTasks.filter((t) => t.duration > 50);
   console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);
   const sessions = await (await fetch(`${url}/__sim/tap-sessions?email=${encodeURIComponent(email)}`)).json();
