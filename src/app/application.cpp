@@ -68,6 +68,8 @@ int Builder::run(ContextFactory make_context, BackendFactory make_backend) {
     }
   });
   if (!ran) panic(running_failed + ran.error());
+  // Background work may still post to the loop; it must end before the backend goes.
+  for (const auto& service : services_.snapshot()) service->stop();
   return 0;
 }
 

@@ -34,6 +34,9 @@ class Service {
     (void)app;
     return {};
   }
+  // Runs once on the main thread after the loop has ended, while the window
+  // system still exists: a service finishes its background work here.
+  virtual void stop() {}
 };
 
 // Registering a name again replaces the earlier service: it is removed and the

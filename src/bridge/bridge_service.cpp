@@ -47,6 +47,10 @@ class BridgeService : public app::Service {
     return {};
   }
 
+  // The loop has ended: let running and queued vault work finish (their answers
+  // are posted to a loop that no longer runs) while the window host still exists.
+  void stop() override { pool_.stop(); }
+
  private:
   HostPorts ports(app::App& app) {
     HostPorts p;

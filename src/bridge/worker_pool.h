@@ -24,8 +24,10 @@ class MainLoop {
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned threads);
-  // Finishes the work already queued (a queued save still reaches its file), then joins.
+  // Both finish the work already queued (a queued save still reaches its file),
+  // then join; work submitted afterwards never runs.
   ~WorkerPool();
+  void stop();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 

@@ -5,6 +5,7 @@
 
 #include <openssl/sha.h>
 
+#include <atomic>
 #include <future>
 
 #include "fake_host.h"
@@ -99,6 +100,34 @@ TEST(VaultRequests, FailuresOfTheServiceBecomeErrorAnswers) {
   auto not_ready = host.call("vault_save", at((host.dir / "v").string()));
   ASSERT_FALSE(not_ready.outcome.ok());
   EXPECT_EQ(not_ready.outcome.error(), "The vault service is not ready");
+}
+
+}  // namespace
+}  // namespace rvb::bridge::testing
+
+namespace rvb::bridge::testing {
+namespace {
+
+TEST(WorkerPool, StopFinishesQueuedWorkAndRefusesLaterWork) {
+  WorkerPool pool(1);
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  std::atomic<int> done{0};
+  pool.submit([opened, &done] {
+    opened.wait();
+    ++done;
+  });
+  pool.submit([&done] { ++done; });  // queued behind the blocked one
+  std::thread releaser([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.set_value();
+  });
+  pool.stop();
+  releaser.join();
+  EXPECT_EQ(done.load(), 2) << "a queued save must still reach its file";
+  pool.submit([&done] { ++done; });
+  pool.stop();
+  EXPECT_EQ(done.load(), 2);
 }
 
 }  // namespace
