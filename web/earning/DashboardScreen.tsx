@@ -21,6 +21,8 @@ export interface DashboardScreenProps {
   dashboard: JsonRecord | null;
   earningMode: EarningMode;
   setActiveTab(key: 'history' | 'tap' | 'wallet'): void;
+  /** The shell's gate for signed-in queries (off once the session has ended). */
+  queriesEnabled?: boolean | (() => boolean);
 }
 
 function countText(value: unknown): string {
@@ -31,12 +33,12 @@ function timestamp(value: unknown): string {
   return formatDateTime(typeof value === 'string' || typeof value === 'number' ? value : null);
 }
 
-export function DashboardScreen({ dashboard, earningMode, setActiveTab }: DashboardScreenProps) {
+export function DashboardScreen({ dashboard, earningMode, setActiveTab, queriesEnabled = true }: DashboardScreenProps) {
   const { cmsText } = useWebScreenTexts('dashboard');
   const { client } = useShellServices();
   const earningClient = useMemo(() => earningClientOf(client), [client]);
-  const intents = useQuery(paymentIntentsQueryOptions(earningClient));
-  const eligibility = useQuery(withdrawalEligibilityQueryOptions(earningClient));
+  const intents = useQuery({ ...paymentIntentsQueryOptions(earningClient), enabled: queriesEnabled });
+  const eligibility = useQuery({ ...withdrawalEligibilityQueryOptions(earningClient), enabled: queriesEnabled });
 
   const points = pointsFor(dashboard, earningMode);
   const { freeMode, premium, activePackage } = dashboardView(dashboard);

@@ -1,4 +1,4 @@
 export { DashboardScreen, type DashboardScreenProps } from './DashboardScreen';
 export { TapScreen, type TapScreenProps } from './TapScreen';
-export { useShellTapEngine } from './useShellTapEngine';
+export { useShellTapEngine, type ShellTapEngine } from './useShellTapEngine';
 export { useTapEngine, type TapEngine } from './useTapEngine';

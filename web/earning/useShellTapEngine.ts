@@ -3,7 +3,7 @@
 import { useCallback, useMemo, type Dispatch } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useShellServices } from '../shell/services';
-import { dashboardQueryOptions, preferencesQueryOptions } from '../shell/main/shellQueries';
+import { dashboardQueryOptions, preferencesQueryOptions, type QueryEnabled } from '../shell/main/shellQueries';
 import type { TapEngineAction, TapEngineState } from '../shell/main/tapEngineState';
 import { asRecord } from './dashboardData';
 import { earningClientOf } from './earningClient';
@@ -15,17 +15,21 @@ export interface ShellTapEngineInputs {
   state: TapEngineState;
   dispatch: Dispatch<TapEngineAction>;
   setActiveTab(key: 'packages'): void;
+  /** The shell's own gate for its queries: off once the session has ended. */
+  enabled: QueryEnabled;
 }
 
-export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab }: ShellTapEngineInputs): TapEngine {
+/** The engine, plus the shell's query gate for the screens that fetch on their own. */
+export type ShellTapEngine = TapEngine & { queriesEnabled: QueryEnabled };
+
+export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab, enabled }: ShellTapEngineInputs): ShellTapEngine {
   const { client } = useShellServices();
   const queryClient = useQueryClient();
-  const signedIn = user !== null;
-  const dashboardQuery = useQuery(dashboardQueryOptions(client, signedIn));
-  const preferencesQuery = useQuery(preferencesQueryOptions(client, signedIn));
+  const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
+  const preferencesQuery = useQuery(preferencesQueryOptions(client, enabled));
   const earningClient = useMemo(() => earningClientOf(client), [client]);
   const onUpgrade = useCallback(() => setActiveTab('packages'), [setActiveTab]);
-  return useTapEngine({
+  const engine = useTapEngine({
     client: earningClient,
     queryClient,
     user,
@@ -38,4 +42,5 @@ export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab 
     preferences: { data: preferencesQuery.data, isError: preferencesQuery.isError, isSuccess: preferencesQuery.isSuccess },
     onUpgrade,
   });
+  return { ...engine, queriesEnabled: enabled };
 }

@@ -86,7 +86,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
     window.history.replaceState(window.history.state, '', `${window.location.pathname}${window.location.search}#${key}`);
   }, []);
 
-  const tap = useShellTapEngine({ user, locked, state: tapEngine, dispatch: dispatchTap, setActiveTab });
+  const tap = useShellTapEngine({ user, locked, state: tapEngine, dispatch: dispatchTap, setActiveTab, enabled });
 
   // A polled answer with a user replaces the shell's record; a frozen account
   // loses its open tap session and unsent taps.

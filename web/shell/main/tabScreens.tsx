@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { AppLockSettingsSection } from '../lock/AppLockSettingsSection';
 import type { TabKey } from './navigation';
 import type { TapEngineState } from './tapEngineState';
-import { DashboardScreen, TapScreen, type TapEngine } from '../../earning';
+import { DashboardScreen, TapScreen, type ShellTapEngine } from '../../earning';
 
 /** What the shell hands a tab's screen. */
 export interface TabScreenContext {
@@ -13,7 +13,7 @@ export interface TabScreenContext {
   user: Record<string, unknown>;
   tapEngine: TapEngineState;
   /** The tap engine's operations and derived values, for the tap and dashboard tabs. */
-  tap: TapEngine;
+  tap: ShellTapEngine;
   locked: boolean;
   setActiveTab(key: TabKey): void;
   setTheme(theme: 'light' | 'dark'): void;
@@ -24,7 +24,7 @@ export type TabScreenRenderer = (context: TabScreenContext) => ReactNode;
 
 export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   dashboard: ({ dashboard, tap, setActiveTab }) => (
-    <DashboardScreen dashboard={dashboard} earningMode={tap.earningMode} setActiveTab={setActiveTab} />
+    <DashboardScreen dashboard={dashboard} earningMode={tap.earningMode} setActiveTab={setActiveTab} queriesEnabled={tap.queriesEnabled} />
   ),
   tap: ({ tap }) => <TapScreen {...tap} />,
   // Until the full settings screen lands, the tab holds its App Lock card.
