@@ -45,7 +45,9 @@ describe('TapScreen', () => {
     pointerDown();
     expect(p.onTap).toHaveBeenCalledWith(2);
     expect(tapButton().querySelectorAll('.tap-effect')).toHaveLength(1);
-    expect(tapButton().querySelectorAll('.tap-effect__particle')).toHaveLength(8);
+    const particles = tapButton().querySelector('.tap-effect__particles') as HTMLElement;
+    expect(particles.dataset.particles).toBe('8');
+    expect(particles.style.boxShadow.match(/currentcolor/gi)).toHaveLength(8);
     expect(screen.getByText('+2')).toBeInTheDocument();
     pointerDown();
     expect(screen.queryByText(/COMBO/)).toBeNull();

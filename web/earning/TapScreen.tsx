@@ -199,14 +199,17 @@ function TapButton({
   );
 }
 
+function particleShadows(effect: TapEffect): string {
+  return effect.particles.map((p) => `${p.dx.toFixed(1)}px ${p.dy.toFixed(1)}px 0 0 currentColor`).join(', ');
+}
+
 /** One burst; unchanged bursts are skipped when a new press re-renders the button. */
 const TapBurst = memo(function TapBurst({ effect, onDone }: { effect: TapEffect; onDone(id: string): void }) {
   return (
     <span className="tap-effect" style={{ left: effect.x, top: effect.y }} aria-hidden>
       <span className="tap-effect__ripple" />
-      {effect.particles.map((p, i) => (
-        <span key={i} className="tap-effect__particle" style={{ ['--dx' as string]: `${p.dx}px`, ['--dy' as string]: `${p.dy}px` }} />
-      ))}
+      {/* The eight particles are the shadows of one dot: one animated element instead of eight. */}
+      <span className="tap-effect__particles" style={{ boxShadow: particleShadows(effect) }} data-particles={effect.particles.length} />
       <span className="tap-effect__value" onAnimationEnd={() => onDone(effect.id)}>
         +{formatHits(effect.amount)}
       </span>
