@@ -268,6 +268,27 @@ describe('tap sessions', () => {
     expect(t.client.startTapSession).toHaveBeenCalledTimes(1);
   });
 
+  it('starts nothing while locked or frozen, and starts once unlocked', async () => {
+    const t = setup({ locked: true });
+    await advance(1000);
+    expect(t.client.startTapSession).not.toHaveBeenCalled();
+    t.hook.rerender({ ...t.props, locked: false, user: { id: 'u1', status: 'frozen' } });
+    await advance(1000);
+    expect(t.client.startTapSession).not.toHaveBeenCalled();
+    t.hook.rerender({ ...t.props, locked: false });
+    await advance(0);
+    expect(t.client.startTapSession).toHaveBeenCalledTimes(1);
+  });
+
+  it('sends nothing for a frozen account', async () => {
+    const t = setup();
+    await advance(0);
+    await press(t.hook, 2);
+    t.hook.rerender({ ...t.props, user: { id: 'u1', status: 'frozen' } });
+    await advance(5000);
+    expect(t.batches).toHaveLength(0);
+  });
+
   it('does not start a free session while the airdrop is off', async () => {
     const t = setup({ dashboard: freeDashboard({ freeMode: { isEnabled: false, dailyHits: '500', remainingDailyHits: '500' } }) });
     await advance(1000);
