@@ -166,6 +166,9 @@ describe('polls of an idle frame', () => {
     await runTimers(page, 120_000);
     expect(await env.sim.requests()).toEqual([]);
     await setHidden(page, false);
+    // The cache schedules its focus refetch through a zero-delay timer, which the
+    // page's fake clock only runs when it moves; 100 ms is far from any poll tick.
+    await page.clock.runFor(100);
     await settle(page);
     expect((await env.sim.requests()).map((r) => r.path)).toContain('/me/profile');
     // One minute visible: the three 30 s polls and the maintenance check about
