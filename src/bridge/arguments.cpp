@@ -66,14 +66,14 @@ std::optional<std::string> check_arguments(std::string_view command, std::span<c
     const bool known = std::any_of(schema.begin(), schema.end(), [&](const ArgSpec& s) { return s.name == key; });
     if (!known) return invalid(command, key, "unexpected argument");
   }
-  for (const ArgSpec& spec : schema) {
-    const auto it = args.find(std::string(spec.name));
-    const bool absent = it == args.end() || (it->is_null() && spec.presence == Presence::optional);
+  for (const ArgSpec& arg : schema) {
+    const auto it = args.find(std::string(arg.name));
+    const bool absent = it == args.end() || (it->is_null() && arg.presence == Presence::optional);
     if (absent) {
-      if (spec.presence == Presence::required) return invalid(command, spec.name, "missing required key");
+      if (arg.presence == Presence::required) return invalid(command, arg.name, "missing required key");
       continue;
     }
-    if (auto why = type_problem(spec.type, *it)) return invalid(command, spec.name, *why);
+    if (auto why = type_problem(arg.type, *it)) return invalid(command, arg.name, *why);
   }
   return std::nullopt;
 }
