@@ -3,6 +3,7 @@ policy, the private origin's storage, and the exit status of a normal close
 and of broken start-ups. Run by scripts/test-host-e2e inside xvfb-run."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,7 +23,7 @@ DOCUMENTS = ["/", "/login", "/register", "/verify-email", "/resend-verification"
 
 def host_env(home, **extra):
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-    env.update(HOME=home, RVB_LOG="1", **extra)
+    env.update({"HOME": home, "RVB_LOG": "1", **extra})
     return env
 
 
@@ -48,8 +49,11 @@ class HostTest(unittest.TestCase):
 
 
 class WindowTest(HostTest):
-    def test_window_is_titled_sized_centred_and_closing_it_exits_with_zero(self):
-        process = self.start()
+    def test_window_is_titled_sized_centred_shows_the_ui_and_closing_it_exits_with_zero(self):
+        log_path = os.path.join(self.home, "host.log")
+        with open(log_path, "w") as log:
+            process = subprocess.Popen([BINARY], env=host_env(self.home, RVB_LOG="debug"), stdout=log,
+                                       stderr=subprocess.STDOUT, text=True)
         try:
             window = x11.find_window("Ravelbloom")
             time.sleep(1)
@@ -61,14 +65,26 @@ class WindowTest(HostTest):
             hints = subprocess.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"], capture_output=True,
                                    text=True).stdout
             self.assertIn("minimum size: 1024 by 720", hints)
-            icon = subprocess.run(["xprop", "-id", str(window), "-notype", "_NET_WM_ICON"], capture_output=True,
-                                  text=True).stdout
-            self.assertIn("256 by 256", icon)
-            for folder in (".local/share", ".local/state"):
-                self.assertTrue(os.path.isdir(os.path.join(self.home, folder, IDENTIFIER)), folder)
+            icon = subprocess.run(["xprop", "-id", str(window), "-notype", "-len", "1000000", "_NET_WM_ICON"],
+                                  capture_output=True, text=True).stdout
+            self.assertEqual(re.findall(r"Icon \((\d+) x \d+\)", icon), ["32", "128", "256"])
+            # The start-up hook runs right after the window is created.
+            folders = [os.path.join(self.home, f, IDENTIFIER) for f in (".local/share", ".local/state")]
+            deadline = time.time() + 20
+            while not all(map(os.path.isdir, folders)) and time.time() < deadline:
+                time.sleep(0.2)
+            self.assertTrue(all(map(os.path.isdir, folders)), folders)
+            # The UI is drawn: the window holds far more than the blank page's one colour.
+            deadline = time.time() + 60
+            while x11.colour_count(window) < 50 and time.time() < deadline:
+                time.sleep(0.5)
+            self.assertGreaterEqual(x11.colour_count(window), 50)
+            time.sleep(1)
+            with open(log_path) as f:
+                self.assertNotIn("Content Security Policy", f.read())
             x11.request_close(window)
-            status, _, err = self.finish(process)
-            self.assertEqual(status, 0, err)
+            status, _, _ = self.finish(process)
+            self.assertEqual(status, 0, open(log_path).read()[-2000:])
         finally:
             if process.poll() is None:
                 process.kill()
@@ -111,28 +127,34 @@ setTimeout(() => done({ ran: window.__rvbInjected === true, violated }), 300);
 
 class UiTest(HostTest):
     def test_every_document_runs_under_its_policy_and_foreign_inline_scripts_are_refused(self):
+        # One session per document: WebKit's automation loses track of a page
+        # after several navigations in one session. The main document sends a
+        # signed-out user on to /login, which the window test covers.
         log_path = os.path.join(self.home, "host.log")
-        session = Session(BINARY, host_env(self.home), log_path)
-        try:
-            for route in DOCUMENTS:
+        for route in DOCUMENTS[1:]:
+            session = Session(BINARY, host_env(self.home), log_path)
+            try:
                 session.get(ORIGIN + route)
                 # The theme bootstrap is an inline script: it only runs when its hash is in the policy.
-                session.wait_for(THEME_APPLIED)
-                session.wait_for(MOUNTED)
-            time.sleep(0.5)
-            with open(log_path) as log:
-                reports = [line for line in log if "Content Security Policy" in line or "Refused to" in line]
-            self.assertEqual(reports, [])
-            # Inline scripts whose hash is not in the document's list are refused.
-            for source in ["window.__rvbInjected = true;", "(function(){window.__rvbInjected = true})();"]:
-                result = session.execute_async(INJECT, source)
-                self.assertFalse(result["ran"], source)
-                self.assertTrue(str(result["violated"]).startswith("script-src"), result)
-            time.sleep(0.5)
-            with open(log_path) as log:
-                self.assertIn("Content Security Policy", log.read())
-        finally:
-            session.close()
+                # get() returns once the document has loaded; ask once, as a page
+                # that navigates on its own leaves polling automation hanging.
+                self.assertEqual(session.execute("return document.documentElement.style.colorScheme"), "dark", route)
+                time.sleep(1)
+                with open(log_path) as log:
+                    reports = [line for line in log if "Content Security Policy" in line or "Refused to" in line]
+                self.assertEqual(reports, [], route)
+                if route != "/about":
+                    continue
+                # Inline scripts whose hash is not in the document's list are refused.
+                for source in ["window.__rvbInjected = true;", "(function(){window.__rvbInjected = true})();"]:
+                    result = session.execute_async(INJECT, source)
+                    self.assertFalse(result["ran"], source)
+                    self.assertTrue(str(result["violated"]).startswith("script-src"), result)
+                time.sleep(0.5)
+                with open(log_path) as log:
+                    self.assertIn("Content Security Policy", log.read())
+            finally:
+                session.close()
 
     def test_the_private_origin_is_secure_and_its_storage_persists(self):
         session = Session(BINARY, host_env(self.home))

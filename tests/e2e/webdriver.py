@@ -43,18 +43,29 @@ class Session:
                 time.sleep(0.1)
         raise WebDriverError("WebKitWebDriver did not start")
 
-    def _call(self, method, path, body=None):
+    def _call(self, method, path, body=None, timeout=None):
         data = None if body is None else json.dumps(body).encode()
         request = urllib.request.Request(self.base + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
         try:
-            with urllib.request.urlopen(request, timeout=120) as response:
+            with urllib.request.urlopen(request, timeout=timeout or int(os.environ.get("RVB_WD_TIMEOUT", "60"))) as response:
                 return json.loads(response.read() or b"{}").get("value")
         except urllib.error.HTTPError as e:
             raise WebDriverError(e.read().decode(errors="replace")) from None
 
     def get(self, url):
         self._call("POST", f"/session/{self.id}/url", {"url": url})
+
+    def url(self):
+        return self._call("GET", f"/session/{self.id}/url")
+
+    def wait_for_url(self, url, timeout=30.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.url() == url:
+                return
+            time.sleep(0.1)
+        raise WebDriverError(f"timed out waiting for {url}; at {self.url()}")
 
     def title(self):
         return self._call("GET", f"/session/{self.id}/title")
@@ -74,9 +85,28 @@ class Session:
             time.sleep(0.1)
         raise WebDriverError(f"timed out waiting for: {script}")
 
+    def _host_pids(self):
+        pids = []
+        for task in os.listdir(f"/proc/{self.driver.pid}/task"):
+            with open(f"/proc/{self.driver.pid}/task/{task}/children") as f:
+                pids += [int(p) for p in f.read().split()]
+        return pids
+
     def close(self):
+        """Ends the session; a host that does not end with it is stopped by its pid."""
         try:
-            self._call("DELETE", f"/session/{self.id}")
+            hosts = self._host_pids()
+        except OSError:
+            hosts = []
+        try:
+            self._call("DELETE", f"/session/{self.id}", timeout=15)
+        except (WebDriverError, OSError):
+            pass
         finally:
+            for pid in hosts:
+                try:
+                    os.kill(pid, 15)
+                except ProcessLookupError:
+                    pass
             self.driver.terminate()
             self.driver.wait(timeout=30)

@@ -81,3 +81,10 @@ def request_close(window):
         _x11.XFlush(display)
     finally:
         _x11.XCloseDisplay(display)
+
+
+def colour_count(window):
+    """Number of distinct colours in a screenshot of the window (ImageMagick)."""
+    shot = subprocess.run(["import", "-window", str(window), "png:-"], capture_output=True).stdout
+    out = subprocess.run(["identify", "-format", "%k", "png:-"], input=shot, capture_output=True).stdout
+    return int(out or b"0")
