@@ -18,7 +18,9 @@ bool ends_with(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 Catalog::Catalog(const EmbeddedTable& table, PolicyConfig config, NonceSource nonce)
-    : table_(table), config_(std::move(config)), nonce_(nonce ? std::move(nonce) : NonceSource(secure_random_u64)) {}
+    : table_(table), config_(std::move(config)), nonce_(nonce ? std::move(nonce) : NonceSource(secure_random_u64)) {
+  prepare_policy();
+}
 
 const EmbeddedFile* Catalog::find(std::string_view key) const {
   if (table_.files.empty() || table_.buckets.empty() || table_.slots.empty()) return nullptr;
@@ -41,11 +43,20 @@ Result<std::string> Catalog::decompress(const EmbeddedFile& file) {
 }
 
 const EmbeddedFile* Catalog::resolve(const std::string& path) const {
-  const std::string candidates[] = {path, path + ".html", path + "/index.html", "index.html"};
-  for (std::size_t i = 0; i < std::size(candidates); ++i) {
-    if (const EmbeddedFile* file = find("/" + candidates[i])) return file;
-    if (debug_ && i + 1 < std::size(candidates)) {
-      debug_("asset `" + candidates[i] + "` not found; fallback to " + candidates[i + 1]);
+  static constexpr std::string_view suffixes[] = {"", ".html", "/index.html"};
+  std::string key;
+  key.reserve(path.size() + 12);
+  auto candidate = [&](std::size_t i) { return i < std::size(suffixes) ? path + std::string(suffixes[i]) : "index.html"; };
+  for (std::size_t i = 0; i <= std::size(suffixes); ++i) {
+    key.assign("/");
+    if (i < std::size(suffixes)) {
+      key.append(path).append(suffixes[i]);
+    } else {
+      key.append("index.html");
+    }
+    if (const EmbeddedFile* file = find(key)) return file;
+    if (debug_ && i < std::size(suffixes)) {
+      debug_("asset `" + candidate(i) + "` not found; fallback to " + candidate(i + 1));
     }
   }
   return nullptr;
@@ -71,7 +82,7 @@ Result<Asset> Catalog::lookup(std::string_view request_path) const {
   asset.key = std::string(file->key);
   asset.bytes = std::move(data).value();
   if (ends_with(file->key, ".html")) {
-    asset.bytes = to_valid_utf8(asset.bytes);
+    if (!is_valid_utf8(asset.bytes)) asset.bytes = to_valid_utf8(asset.bytes);
     asset.content_security_policy = document_policy(*file, asset.bytes);
   }
   asset.content_type = content_type_for(file->key, asset.bytes);

@@ -50,8 +50,14 @@ class Catalog {
   const EmbeddedFile* resolve(const std::string& path) const;
   std::string document_policy(const EmbeddedFile& file, std::string& text) const;
 
+  void prepare_policy();
+
   const EmbeddedTable& table_;
   PolicyConfig config_;
+  // The parts of every document's policy that never change, joined once.
+  std::string policy_head_;     // up to and including "script-src 'self'"
+  std::string global_scripts_;  // " 'sha256-…'" for every script file
+  std::string policy_tail_;     // from "font-src" to the end
   NonceSource nonce_;
   DebugLog debug_;
 };
@@ -60,6 +66,7 @@ class Catalog {
 // Bytes that do not form UTF-8 afterwards become U+FFFD.
 std::string percent_decode(std::string_view path);
 std::string to_valid_utf8(std::string_view bytes);
+bool is_valid_utf8(std::string_view bytes);
 
 // Content type: the data's signature first, then the path's extension.
 std::string content_type_for(std::string_view path, std::string_view data);
