@@ -18,7 +18,8 @@ def first_paint_ms(binary):
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
     start = time.time() * 1000.0
-    process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # Line-buffered: the probe line must arrive when it is printed, not when a pipe buffer fills.
+    process = subprocess.Popen(["stdbuf", "-oL", binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         deadline = time.time() + 60
         for line in process.stdout:
