@@ -19,7 +19,8 @@ def first_paint_ms(binary):
     env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
     start = time.time() * 1000.0
     # Line-buffered: the probe line must arrive when it is printed, not when a pipe buffer fills.
-    process = subprocess.Popen(["stdbuf", "-oL", binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # `timeout` ends a program that never reports, so the read below cannot block forever.
+    process = subprocess.Popen(["timeout", "60", "stdbuf", "-oL", binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         deadline = time.time() + 60
         for line in process.stdout:
