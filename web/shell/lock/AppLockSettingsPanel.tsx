@@ -48,7 +48,7 @@ export function AppLockSettingsPanel() {
         <Lock aria-hidden="true" size={20} />
         <div>
           <h3>{cmsText('web.profile.app_lock')}</h3>
-          <p className="rvb-lock-muted">{cmsText('web.profile.require_your_password_to_unlock_the_app')}</p>
+          <p className="rvb-gate-muted">{cmsText('web.profile.require_your_password_to_unlock_the_app')}</p>
         </div>
       </div>
       {enabled ? (
@@ -62,7 +62,7 @@ export function AppLockSettingsPanel() {
         />
       ) : (
         <>
-          <p className="rvb-lock-muted">{cmsText('web.profile.automatically_lock_the_app_when_you_re_away')}</p>
+          <p className="rvb-gate-muted">{cmsText('web.profile.automatically_lock_the_app_when_you_re_away')}</p>
           <button
             type="button"
             className="rvb-lock-primary"
@@ -74,7 +74,7 @@ export function AppLockSettingsPanel() {
         </>
       )}
       <h4>{cmsText('web.profile.sensitive_action_protection')}</h4>
-      <p className="rvb-lock-muted">
+      <p className="rvb-gate-muted">
         {cmsText('web.profile.extra_password_verification_for_withdrawals_wallet_changes_and_pa')}
       </p>
       <PasskeyList
@@ -123,7 +123,7 @@ function EnabledControls({ cmsText, working, timeout, onTimeout, onLockNow, onDi
           </button>
         ))}
       </div>
-      <p className="rvb-lock-muted">
+      <p className="rvb-gate-muted">
         {cmsText('web.profile.choose_when_the_app_locks_immediately_applies_when_switching_away')}
       </p>
       <div className="rvb-lock-actions">

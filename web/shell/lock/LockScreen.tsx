@@ -42,13 +42,13 @@ export function LockScreen({ onUnlock, onLogout }: LockScreenProps) {
   };
 
   return (
-    <div className="rvb-lock-fullscreen">
-      <section className="rvb-lock-card" aria-labelledby="rvb-lock-heading">
+    <div className="rvb-gate-fullscreen">
+      <section className="rvb-gate-card rvb-lock-card" aria-labelledby="rvb-lock-heading">
         <div className="rvb-lock-badge" aria-hidden="true">
           <Lock size={28} />
         </div>
         <h1 id="rvb-lock-heading">Ravelbloom Locked</h1>
-        <p className="rvb-lock-muted">Enter your account password to unlock Ravelbloom.</p>
+        <p className="rvb-gate-muted">Enter your account password to unlock Ravelbloom.</p>
         <form className="rvb-lock-form" onSubmit={submit}>
           <LockPasswordField value={password} onChange={setPassword} disabled={busy} />
           {error ? (

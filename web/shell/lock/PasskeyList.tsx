@@ -13,7 +13,7 @@ export function PasskeyList({ credentials, cmsText, disabled, onRemove }: Passke
   return (
     <div className="rvb-lock-panel">
       <h4>{cmsText('web.profile.previously_registered_passkeys')}</h4>
-      <p className="rvb-lock-muted">
+      <p className="rvb-gate-muted">
         {cmsText('web.profile.passkey_unlocking_is_currently_disabled_you_may_remove_old_passke')}
       </p>
       <ul className="rvb-lock-passkeys">

@@ -26,9 +26,9 @@ export function PasswordConfirmDialog({ reason, error, onSubmit, onCancel }: Pas
 
   return (
     <div className="rvb-lock-overlay">
-      <div className="rvb-lock-card" role="dialog" aria-modal="true" aria-labelledby="rvb-confirm-heading">
+      <div className="rvb-gate-card rvb-lock-card" role="dialog" aria-modal="true" aria-labelledby="rvb-confirm-heading">
         <h2 id="rvb-confirm-heading">Password Confirmation</h2>
-        <p className="rvb-lock-muted">{reason}</p>
+        <p className="rvb-gate-muted">{reason}</p>
         <form className="rvb-lock-form" onSubmit={submit}>
           <LockPasswordField value={password} onChange={setPassword} disabled={submitting} />
           {error ? (

@@ -25,7 +25,7 @@ import { errorMessageOf, passkeyAuthenticationErrorText } from './passkeyErrors'
 import { useAutoLock, type ActivityClock } from './useAutoLock';
 import { LockScreen } from './LockScreen';
 import { PasswordConfirmDialog } from './PasswordConfirmDialog';
-import { LockMutedScreen } from './LockMutedScreen';
+import { GateMessageScreen } from '../GateMessageScreen';
 
 export interface WebAppLockProviderProps {
   userId: string;
@@ -293,7 +293,7 @@ export function WebAppLockProvider({
   );
 
   let content: ReactNode;
-  if (!ready) content = <LockMutedScreen text="Loading security settings..." />;
+  if (!ready) content = <GateMessageScreen text="Loading security settings..." />;
   else if (screenLocked) content = <LockScreen onUnlock={unlockFromLockScreen} onLogout={onLogout} />;
   else
     content = (

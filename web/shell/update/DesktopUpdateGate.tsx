@@ -3,7 +3,8 @@ import { useQuery } from '@tanstack/react-query';
 import { useShellServices } from '../services';
 import { openUpdateLink } from './openUpdateLink';
 import { desktopUpdateQueryOptions, readUpdateSettings } from './updateSettings';
-import { UpdateBlockingScreen, UpdateErrorScreen, UpdateMutedScreen, UpdateToast } from './UpdateScreens';
+import { GateMessageScreen } from '../GateMessageScreen';
+import { UpdateBlockingScreen, UpdateErrorScreen, UpdateToast } from './UpdateScreens';
 import { useInstalledVersion } from './useInstalledVersion';
 import { useUpdateToast } from './useUpdateToast';
 import { updateDecision } from './version';
@@ -32,7 +33,7 @@ export function DesktopUpdateGate({ children }: { children?: ReactNode }) {
 
   if (!desktop) return <>{children}</>;
   const ready = versionError !== null || (installedVersion !== null && (query.isSuccess || query.isError));
-  if (!ready) return <UpdateMutedScreen text="Loading Ravelbloom..." />;
+  if (!ready) return <GateMessageScreen text="Loading Ravelbloom..." />;
   if (versionError !== null || query.isError) return <UpdateErrorScreen message={versionError ?? CHECK_FAILED} />;
   if (decision === 'force')
     return (

@@ -1,18 +1,10 @@
 import type { UpdateSettings } from './updateSettings';
 import './update.css';
 
-export function UpdateMutedScreen({ text }: { text: string }) {
-  return (
-    <div className="rvb-update-fullscreen">
-      <p className="rvb-update-muted">{text}</p>
-    </div>
-  );
-}
-
 export function UpdateErrorScreen({ message }: { message: string }) {
   return (
-    <div className="rvb-update-fullscreen">
-      <div className="rvb-update-card">
+    <div className="rvb-gate-fullscreen">
+      <div className="rvb-gate-card rvb-update-card">
         <p role="alert" className="rvb-update-error">
           {message}
         </p>
@@ -34,13 +26,13 @@ interface BlockingScreenProps {
 /** The forced update: nothing of the UI is reachable past it. */
 export function UpdateBlockingScreen({ settings, installedVersion, linkError, onOpenLink }: BlockingScreenProps) {
   return (
-    <div className="rvb-update-fullscreen">
-      <section className="rvb-update-card" aria-labelledby="rvb-update-heading">
+    <div className="rvb-gate-fullscreen">
+      <section className="rvb-gate-card rvb-update-card" aria-labelledby="rvb-update-heading">
         <div className="rvb-update-badge" aria-hidden="true">
           ↑
         </div>
         <h1 id="rvb-update-heading">{settings.forceTitle}</h1>
-        <p className="rvb-update-muted">{settings.forceBody}</p>
+        <p className="rvb-gate-muted">{settings.forceBody}</p>
         <p className="rvb-update-versions">
           {'Current version: ' + installedVersion + ' · Latest version:' + ' ' + settings.latestVersion}
         </p>
