@@ -29,19 +29,11 @@ rvb::Result<std::unique_ptr<rvb::platform::Backend>> make_backend(const rvb::app
   return rvb::platform::gtk::make_backend(options);
 }
 
-rvb::Result<void> setup(rvb::app::App& app) {
-  auto folders = rvb::app::resolve_data_folders(app.context().identifier, env);
-  if (!folders) return rvb::fail(folders.error());
-  auto created = rvb::app::create_data_folders(folders.value());
-  if (!created) return created;
-  return rvb::bridge::register_vault_service(app);
-}
-
 }  // namespace
 
 int main() {
   rvb::app::Builder builder;
   rvb::bridge::add_host_requests(builder);
-  builder.startup_hook(setup);
+  builder.startup_hook(rvb::bridge::startup_hook);
   return builder.run(rvb::app::make_default_context, make_backend);
 }

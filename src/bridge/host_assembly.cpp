@@ -1,5 +1,9 @@
 #include "bridge/host_assembly.h"
 
+#include <cstdlib>
+
+#include "app/data_folders.h"
+
 #include "bridge/bridge_service.h"
 #include "keyring/host_command.h"
 #include "keyring/platform_store.h"
@@ -21,6 +25,14 @@ Result<void> register_vault_service(app::App& app) {
   auto vault = keyring::install_vault(keyring::DataFolders{folders.local, folders.roaming});
   if (!vault) return Error{vault.error()};
   return app.register_service(std::make_shared<VaultAppService>(std::move(vault.value())));
+}
+
+Result<void> startup_hook(app::App& app) {
+  auto folders = app::resolve_data_folders(app.context().identifier, [](const char* name) { return std::getenv(name); });
+  if (!folders) return Error{folders.error()};
+  auto created = app::create_data_folders(folders.value());
+  if (!created) return created;
+  return register_vault_service(app);
 }
 
 }  // namespace rvb::bridge

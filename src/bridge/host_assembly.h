@@ -17,4 +17,8 @@ void add_host_requests(app::Builder& builder);
 // service with its password-to-key function.
 Result<void> register_vault_service(app::App& app);
 
+// The host's start-up hook: resolves and creates the two data folders, then
+// registers the vault service.
+Result<void> startup_hook(app::App& app);
+
 }  // namespace rvb::bridge
