@@ -123,7 +123,10 @@ describe('desktop update notice', () => {
     await env.sim.reset();
     const { page } = await env.newPage();
     await signInAsDesktop(page);
+    // The shell reads the hash only when it starts: a fragment change alone
+    // would leave the signed-in frame on its first tab.
     await page.goto('/#settings');
+    await page.reload();
     await page.getByRole('button', { name: 'Enable App Lock' }).click();
     await page.getByRole('dialog').getByLabel('Account password').fill(DEMO_PASSWORD);
     await page.getByRole('dialog').getByRole('button', { name: 'Confirm' }).click();
