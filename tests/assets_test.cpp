@@ -203,6 +203,27 @@ TEST(PathRules, PercentDecoding) {
   for (const auto& [in, out] : cases) EXPECT_EQ(percent_decode(in), out) << in;
 }
 
+// The validity check skips ASCII eight bytes at a time: a bad or multi-byte
+// sequence must be seen at every offset within and across those words.
+TEST(PathRules, Utf8ValidityAtEveryOffset) {
+  const std::vector<std::pair<std::string, bool>> sequences = {
+      {"\xC3\xA9", true},          {"\xF0\x9F\x98\x80", true}, {"\xFF", false},
+      {"\xC3", false},              {"\xE0\x80\x80", false},    {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+  };
+  for (const auto& [sequence, valid] : sequences) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (std::size_t after : {0, 3, 9}) {
+        std::string text = std::string(before, 'a') + sequence + std::string(after, 'b');
+        EXPECT_EQ(is_valid_utf8(text), valid) << before << "+" << after;
+        EXPECT_EQ(to_valid_utf8(text) == text, valid) << before << "+" << after;
+      }
+    }
+  }
+  EXPECT_TRUE(is_valid_utf8(""));
+  EXPECT_TRUE(is_valid_utf8(std::string(64, 'x')));
+}
+
 // The table generated from web/out: every document's policy carries its own
 // inline scripts and one source per script file.
 TEST(BuiltUi, EveryDocumentCarriesItsScriptSources) {

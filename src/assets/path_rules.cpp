@@ -1,6 +1,7 @@
 // Percent-decoding and UTF-8 repair of request paths.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,18 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
+  // Documents are almost all ASCII: skip eight such bytes at a time and look
+  // at sequences one by one only where a high bit is set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   for (std::size_t i = 0; i < bytes.size();) {
+    if (i + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & kHighBits) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     std::size_t len = utf8_sequence_length(bytes, i);
     if (len == 0) return false;
     i += len;
@@ -87,7 +99,7 @@ std::string percent_decode(std::string_view path) {
     }
     raw += path[i];
   }
-  return to_valid_utf8(raw);
+  return is_valid_utf8(raw) ? raw : to_valid_utf8(raw);
 }
 
 }  // namespace rvb::assets
