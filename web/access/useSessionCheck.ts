@@ -2,6 +2,7 @@
 // there is one, move on to the main page instead of showing their form.
 import { useEffect, useState } from 'react';
 import { apiClient } from '../client/apiClient';
+import { isLeavingDocument } from '../client/pageLifecycle';
 import { webTokenStore } from '../client/tokenStores';
 import { replaceAppRoute, type AppRouter } from './routes';
 
@@ -27,7 +28,8 @@ export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): 
           return;
         }
       } catch (error) {
-        if (left) return;
+        // A check cut off because the page is being left keeps the stored session.
+        if (left || isLeavingDocument()) return;
         console.warn(labels.failed, error);
         try {
           await webTokenStore.clearTokens();

@@ -1,7 +1,7 @@
 // A browser session against the stand-in: sign-in through the page, then a new tab restores the
 // session from the HttpOnly refresh cookie alone (the access token lives in one tab's storage).
 import { expect, test } from 'vitest';
-import { DEMO_EMAIL, DEMO_PASSWORD, useE2e } from './harness';
+import { DEMO_EMAIL, DEMO_PASSWORD, signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -25,4 +25,31 @@ test('signing in on /login reaches the main page, and a new tab is signed in by 
   await expect.poll(async () => (await env.sim.requests('/auth/refresh')).map((r) => r.status), { timeout: 20_000 }).toContain(200);
   await expect.poll(async () => (await env.sim.requests('/me/profile')).some((r) => r.status === 200), { timeout: 20_000 }).toBe(true);
   expect(new URL(second.url()).pathname).toBe('/');
+});
+
+test('leaving a page while it checks the stored session keeps the session', async () => {
+  const { page } = await env.newPage();
+  await page.goto('/help');
+  await signInByApi(page);
+  const hasToken = () => page.evaluate(() => sessionStorage.getItem('ravelbloom_web_access_token') !== null);
+
+  // Hold the session check of each page until the test has moved on to another page.
+  for (const [path, next] of [['/', '/help'], ['/login', '/about']] as const) {
+    let checking!: () => void;
+    const checkStarted = new Promise<void>((done) => (checking = done));
+    await page.route('**/api/me/profile', async (route) => {
+      checking();
+      await new Promise((done) => setTimeout(done, 1_500));
+      await route.continue().catch(() => undefined);
+    }, { times: 1 });
+    await page.goto(path, { waitUntil: 'commit' });
+    await checkStarted;
+    await page.goto(next);
+    await page.waitForTimeout(2_000);
+    expect(new URL(page.url()).pathname, `leaving ${path}`).toBe(next);
+    expect(await hasToken(), `leaving ${path}`).toBe(true);
+  }
+
+  await page.goto('/login');
+  await page.waitForURL((url) => url.pathname === '/');
 });

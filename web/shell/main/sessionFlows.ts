@@ -1,6 +1,7 @@
 // The three ways a session starts or ends in the main shell: restore at start,
 // sign-out on request, and forced sign-out after a fatal session poll.
 import type { QueryClient } from '@tanstack/react-query';
+import { isLeavingDocument } from '../../client/pageLifecycle';
 import type { ShellClient, ShellTokenStore, ShellUnlockTokenStore } from '../services';
 import { ACTIVE_TAB_STORAGE_KEY, EARNING_MODE_STORAGE_KEY, signedOutRouteForHash } from './routing';
 
@@ -34,6 +35,9 @@ export async function restoreSession({ client, tokenStore, unlockTokenStore, has
     if (!user) throw new Error('Session could not be restored.');
     return { user };
   } catch (error) {
+    // Cut off because the page is being left: the session is not at fault, and
+    // the next page restores it for itself. Nothing is cleared and no route taken.
+    if (isLeavingDocument()) return new Promise<RestoreResult>(() => undefined);
     console.warn('Session restore failed:', error);
     await Promise.allSettled([
       Promise.resolve().then(() => tokenStore.clearTokens()),
