@@ -58,6 +58,20 @@ describe('TapScreen', () => {
     expect(p.onTap).toHaveBeenCalledTimes(3);
   });
 
+  it('restarts the pulse on every press, also while the combo shows', () => {
+    renderEarningScreen(<TapScreen {...props()} />);
+    let previous: Element | null = null;
+    for (let i = 1; i <= 5; i++) {
+      pointerDown();
+      const pulses = tapButton().querySelectorAll('.tap-pulse');
+      expect(pulses).toHaveLength(1);
+      expect(pulses[0]).not.toBe(previous);
+      previous = pulses[0];
+      expect(tapButton().querySelectorAll('.tap-combo')).toHaveLength(i >= 3 ? 1 : 0);
+    }
+    expect(screen.getByText('x5 COMBO')).toBeInTheDocument();
+  });
+
   it('resets the combo 900 ms after the last press', () => {
     vi.useFakeTimers();
     try {
@@ -155,11 +169,16 @@ describe('TapScreen', () => {
         { id: 'b4', nameSnapshot: 'Hidden', category: 'multiplier', effectValueSnapshot: '5' },
       ],
     };
-    renderEarningScreen(<TapScreen {...props({ dashboard, earningMode: 'premium', localTaps: 5, activeMultiplier: 2 })} />);
+    const p = props({ dashboard, earningMode: 'premium', localTaps: 5, activeMultiplier: 2 });
+    const view = renderEarningScreen(<TapScreen {...p} />);
     const tile = (label: string) => screen.getByText(label).closest('.info-tile') as HTMLElement;
     expect(tile('Free taps left')).toHaveTextContent('480 / 500');
     expect(tile('Premium taps left')).toHaveTextContent('80 / 100');
     expect(tile('Package Premium taps left')).toHaveTextContent('990');
+    // The column skips renders that change nothing of it, but follows each premium press.
+    view.rerender(<TapScreen {...p} localTaps={6} />);
+    expect(tile('Premium taps left')).toHaveTextContent('78 / 100');
+    expect(tile('Package Premium taps left')).toHaveTextContent('988');
     expect(screen.getByText('Gold')).toBeInTheDocument();
     expect(screen.getByText('2x')).toBeInTheDocument();
     expect(screen.getByText('3x taps')).toBeInTheDocument();

@@ -31,13 +31,14 @@ export function TapScreen(props: TapScreenProps) {
     tapSessionReady: props.tapSessionReady,
     frozen,
   });
-  const { activePackage } = dashboardView(props.dashboard);
+  const hasPackage = Boolean(dashboardView(props.dashboard).activePackage);
   const premiumMode = props.earningMode === 'premium';
+  const { onSwitchMode, onUpgrade } = props;
 
-  const onModeClick = () => {
-    if (premiumMode || activePackage) props.onSwitchMode();
-    else props.onUpgrade();
-  };
+  const onModeClick = useCallback(() => {
+    if (premiumMode || hasPackage) onSwitchMode();
+    else onUpgrade();
+  }, [premiumMode, hasPackage, onSwitchMode, onUpgrade]);
 
   return (
     <div className="tap-layout">
@@ -52,16 +53,7 @@ export function TapScreen(props: TapScreenProps) {
             </button>
           </div>
         )}
-        <button
-          type="button"
-          className="button button--secondary tap-mode"
-          disabled={frozen}
-          title={frozen ? cmsText('web.tap.account_frozen_earning_and_package_changes_are_unavailable') : undefined}
-          onClick={onModeClick}
-        >
-          <Zap size={16} aria-hidden />
-          {premiumMode ? cmsText('web.tap.premium_mode_switch_to_free') : cmsText('web.tap.free_mode_switch_to_premium')}
-        </button>
+        <ModeButton frozen={frozen} premiumMode={premiumMode} onClick={onModeClick} cmsText={cmsText} />
         <TapButton values={values} frozen={frozen} premiumMode={premiumMode} localTaps={props.localTaps} tapPending={props.tapPending} onTap={props.onTap} cmsText={cmsText} />
         {frozen ? (
           <p className="tap-note">{cmsText('web.tap.earning_is_unavailable_while_your_account_is_frozen')}</p>
@@ -69,10 +61,45 @@ export function TapScreen(props: TapScreenProps) {
           <p className="tap-note">{cmsText('web.tap.airdrop_is_not_active_currently')}</p>
         ) : null}
       </section>
-      <TapSideColumn {...props} values={values} frozen={frozen} cmsText={cmsText} />
+      <TapSideColumn
+        dashboard={props.dashboard}
+        onUpgrade={onUpgrade}
+        premiumLeft={hitsLeft(values.premiumAvailable, values.pendingPremium)}
+        packageDaily={values.packageDaily}
+        packageLeft={values.packageLeft}
+        frozen={frozen}
+        cmsText={cmsText}
+      />
     </div>
   );
 }
+
+// The mode button and the side column are memoised: a press changes what the
+// tap button shows, and in free mode nothing of theirs.
+const ModeButton = memo(function ModeButton({
+  frozen,
+  premiumMode,
+  onClick,
+  cmsText,
+}: {
+  frozen: boolean;
+  premiumMode: boolean;
+  onClick(): void;
+  cmsText: CmsText;
+}) {
+  return (
+    <button
+      type="button"
+      className="button button--secondary tap-mode"
+      disabled={frozen}
+      title={frozen ? cmsText('web.tap.account_frozen_earning_and_package_changes_are_unavailable') : undefined}
+      onClick={onClick}
+    >
+      <Zap size={16} aria-hidden />
+      {premiumMode ? cmsText('web.tap.premium_mode_switch_to_free') : cmsText('web.tap.free_mode_switch_to_premium')}
+    </button>
+  );
+});
 
 function statusWord(values: TapValues, frozen: boolean, premiumMode: boolean, cmsText: CmsText): string {
   if (frozen) return cmsText('web.tap.account_frozen');
@@ -171,12 +198,13 @@ function TapButton({
           />
         )}
       </svg>
-      {pulse > 0 && <span key={pulse} className="tap-pulse" aria-hidden />}
+      {/* New keys restart the animations; the prefixes keep the two apart, as both count presses. */}
+      {pulse > 0 && <span key={`pulse-${pulse}`} className="tap-pulse" aria-hidden />}
       {effects.map((effect) => (
         <TapBurst key={effect.id} effect={effect} onDone={removeEffect} />
       ))}
       {combo >= 3 && (
-        <span key={combo} className="tap-combo">
+        <span key={`combo-${combo}`} className="tap-combo">
           x{combo} {cmsText('web.tap.combo')}
         </span>
       )}
@@ -217,15 +245,24 @@ const TapBurst = memo(function TapBurst({ effect, onDone }: { effect: TapEffect;
   );
 });
 
-function TapSideColumn({
+const TapSideColumn = memo(function TapSideColumn({
   dashboard,
   onUpgrade,
-  values,
+  premiumLeft,
+  packageDaily,
+  packageLeft,
   frozen,
   cmsText,
-}: TapScreenProps & { values: TapValues; frozen: boolean; cmsText: CmsText }) {
+}: {
+  dashboard: TapScreenProps['dashboard'];
+  onUpgrade(): void;
+  premiumLeft: bigint;
+  packageDaily: bigint;
+  packageLeft: bigint;
+  frozen: boolean;
+  cmsText: CmsText;
+}) {
   const { freeMode, activePackage, activeBoosts } = dashboardView(dashboard);
-  const premiumLeft = hitsLeft(values.premiumAvailable, values.pendingPremium);
   return (
     <aside className="tap-side">
       <div className="tap-side__tiles">
@@ -233,8 +270,8 @@ function TapSideColumn({
           label={cmsText('web.tap.free_taps_left_2')}
           value={`${shownText(freeMode.remainingDailyHits)} / ${shownText(freeMode.dailyHits)}`}
         />
-        <InfoTile label={cmsText('web.tap.premium_taps_left')} value={`${formatHits(premiumLeft)} / ${formatHits(values.packageDaily)}`} />
-        <InfoTile label={cmsText('web.tap.package_premium_taps_left')} value={formatHits(values.packageLeft)} />
+        <InfoTile label={cmsText('web.tap.premium_taps_left')} value={`${formatHits(premiumLeft)} / ${formatHits(packageDaily)}`} />
+        <InfoTile label={cmsText('web.tap.package_premium_taps_left')} value={formatHits(packageLeft)} />
       </div>
       <SectionCard title={cmsText('web.tap.active_package')}>
         <p className="tap-side__package">{activePackage ? String(activePackage.nameSnapshot ?? '') : cmsText('web.tap.no_active_package')}</p>
@@ -268,4 +305,4 @@ function TapSideColumn({
       </SectionCard>
     </aside>
   );
-}
+});

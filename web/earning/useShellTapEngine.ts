@@ -42,5 +42,5 @@ export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab,
     preferences: { data: preferencesQuery.data, isError: preferencesQuery.isError, isSuccess: preferencesQuery.isSuccess },
     onUpgrade,
   });
-  return { ...engine, queriesEnabled: enabled };
+  return useMemo(() => ({ ...engine, queriesEnabled: enabled }), [engine, enabled]);
 }

@@ -242,18 +242,26 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
 
   const onRetrySession = useCallback(() => setStartFailure(null), []);
 
-  return {
-    dashboard,
-    earningMode: state.earningMode,
-    localTaps: state.localTaps + settlingTaps,
-    activeFingerCount: fingers,
-    activeMultiplier: multiplier,
-    tapSessionReady: state.sessionId !== null && state.sessionMode === state.earningMode,
-    tapPending,
-    sessionError: startFailure ? errorText(startFailure.error) : null,
-    onRetrySession,
-    onTap,
-    onSwitchMode,
-    onUpgrade,
-  };
+  const earningMode = state.earningMode;
+  const localTaps = state.localTaps + settlingTaps;
+  const tapSessionReady = state.sessionId !== null && state.sessionMode === state.earningMode;
+  const sessionError = startFailure ? errorText(startFailure.error) : null;
+  // The same object while nothing shown has changed, so screens reading it can skip a render.
+  return useMemo(
+    () => ({
+      dashboard,
+      earningMode,
+      localTaps,
+      activeFingerCount: fingers,
+      activeMultiplier: multiplier,
+      tapSessionReady,
+      tapPending,
+      sessionError,
+      onRetrySession,
+      onTap,
+      onSwitchMode,
+      onUpgrade,
+    }),
+    [dashboard, earningMode, localTaps, fingers, multiplier, tapSessionReady, tapPending, sessionError, onRetrySession, onTap, onSwitchMode, onUpgrade],
+  );
 }

@@ -3,7 +3,11 @@
 // and service-sim). Reports the time from pointer-down to the counter's DOM
 // update and to the next frame over 200 presses, then drives 20 presses a
 // second for 10 s and lists main-thread long tasks (over 50 ms).
-import { spawn } from 'node:child_process';
+// Wall-clock figures grow with the machine's load (the run prints it); the
+// renderer's CPU time per press and the components rendered per press do not.
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -30,6 +34,57 @@ const summary = (values) => {
   return `median ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms (n=${sorted.length})`;
 };
 
+// CPU time (ms) of each renderer process: its main thread (from /proc) and all its threads.
+async function rendererCpu(browserSession) {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  const tick = existsSync('/proc/self/stat') ? 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim() || 100) : 0;
+  const mainThread = (pid) => {
+    try {
+      const text = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      return (Number(fields[11]) + Number(fields[12])) * tick;
+    } catch {
+      return Number.NaN;
+    }
+  };
+  return new Map(processInfo.filter((p) => p.type === 'renderer').map((p) => [p.id, { main: mainThread(p.id), all: p.cpuTime * 1000 }]));
+}
+
+// Counts the components React renders, through the hook its developer tools use:
+// a component counts when it ran in a commit (mounted, or marked as having done work).
+function countRenders() {
+  const counts = new Map();
+  const nameOf = (fiber) => {
+    const type = fiber.type;
+    if (!type) return null;
+    if (fiber.tag === 11) return type.displayName || type.render?.displayName || type.render?.name || 'ForwardRef';
+    if (fiber.tag === 14) return type.displayName || type.type?.displayName || type.type?.name || 'Memo';
+    return type.displayName || type.name || 'Anonymous';
+  };
+  const walk = (fiber) => {
+    const previous = fiber.alternate;
+    if ([0, 11, 14, 15].includes(fiber.tag) && (!previous || (fiber.flags & 1) === 1)) {
+      const name = nameOf(fiber);
+      if (name) counts.set(name, (counts.get(name) ?? 0) + 1);
+    }
+    // An untouched subtree keeps its children; nothing below it rendered.
+    if (previous && fiber.child === previous.child) return;
+    for (let next = fiber.child; next; next = next.sibling) walk(next);
+  };
+  window.__tapRenders = counts;
+  window.__REACT_DEVTOOLS_GLOBAL_HOOK__ = {
+    supportsFiber: true,
+    renderers: new Map(),
+    inject: () => 1,
+    onCommitFiberRoot: (_id, root) => walk(root.current),
+    onCommitFiberUnmount: () => undefined,
+    onPostCommitFiberRoot: () => undefined,
+    checkDCE: () => undefined,
+  };
+}
+
+const loadText = () => loadavg().map((v) => v.toFixed(1)).join(' ');
+console.log(`machine load average at start: ${loadText()}`);
 const { url, child } = await startSim();
 const browser = await chromium.launch({ executablePath: process.env.RVB_CHROMIUM ?? '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 try {
@@ -38,6 +93,7 @@ try {
   await fetch(`${url}/__sim/users`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password, verified: true }) });
   await fetch(`${url}/__sim/config`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ freeDailyHits: 100000 }) });
   const context = await browser.newContext({ baseURL: url });
+  await context.addInitScript(countRenders);
   const page = await context.newPage();
   await page.setViewportSize({ width: 1280, height: 840 });
   await page.goto('/login');
@@ -87,9 +143,12 @@ try {
   await cdp.send('Performance.enable');
   const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const before = await metrics();
+  const browserSession = await browser.newBrowserCDPSession();
+  const cpuBefore = await rendererCpu(browserSession);
   const load = await page.evaluate(async () => {
     const state = window.__tapTiming;
     state.longTasks = [];
+    window.__tapRenders?.clear();
     const button = document.querySelector('[data-testid="tap-button"]');
     const box = button.getBoundingClientRect();
     const start = performance.now();
@@ -106,19 +165,27 @@ try {
         }
       }, 50);
     });
+    const seconds = (performance.now() - start) / 1000;
     await new Promise((r) => setTimeout(r, 1500));
-    return { presses, seconds: (performance.now() - start) / 1000, longTasks: state.longTasks };
+    return { presses, seconds, longTasks: state.longTasks, renders: [...(window.__tapRenders ?? new Map())] };
   });
   const after = await metrics();
+  const cpuAfter = await rendererCpu(browserSession);
   const perPress = (name) => (((after[name] - before[name]) * 1000) / load.presses).toFixed(2);
   console.log(`main thread per press: script ${perPress('ScriptDuration')} ms, style ${perPress('RecalcStyleDuration')} ms, layout ${perPress('LayoutDuration')} ms, all tasks ${perPress('TaskDuration')} ms`);
+  // The page's renderer is the one that worked most meanwhile (the others are the browser's own pages).
+  const cpu = [...cpuAfter].map(([pid, end]) => ({ main: end.main - (cpuBefore.get(pid)?.main ?? end.main), all: end.all - (cpuBefore.get(pid)?.all ?? end.all) })).sort((a, b) => b.all - a.all)[0];
+  if (cpu) console.log(`renderer CPU per press (includes the 1.5 s after the last press): main thread ${(cpu.main / load.presses).toFixed(2)} ms, all its threads ${(cpu.all / load.presses).toFixed(2)} ms`);
+  const renders = load.renders.sort((a, b) => b[1] - a[1]);
+  const rendered = renders.reduce((sum, [, n]) => sum + n, 0);
+  if (renders.length) console.log(`components rendered per press: ${(rendered / load.presses).toFixed(1)} (${renders.slice(0, 8).map(([name, n]) => `${name} ${(n / load.presses).toFixed(2)}`).join(', ')})`);
   const over50 = load.longTasks.filter((t) => t.duration > 50);
-  console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);
+  const longTotal = over50.reduce((sum, t) => sum + t.duration, 0);
+  console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (total ${longTotal.toFixed(0)} ms, longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);
   const sessions = await (await fetch(`${url}/__sim/tap-sessions?email=${encodeURIComponent(email)}`)).json();
   const raw = sessions.items.flatMap((s) => s.batches).reduce((sum, b) => sum + b.rawTapCount, 0);
   console.log(`stand-in received ${raw} raw taps for 400 presses`);
-  const { loadavg } = await import('node:os');
-  console.log(`machine load average while measuring: ${loadavg().map((v) => v.toFixed(1)).join(' ')}`);
+  console.log(`machine load average at the end: ${loadText()}`);
 } finally {
   await browser.close();
   child.kill('SIGTERM');

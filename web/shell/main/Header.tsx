@@ -1,7 +1,9 @@
+import { memo } from 'react';
 import { Bell, LogOut, Moon, Sun } from 'lucide-react';
 import { useTheme } from '../theme';
 
-export function Header({
+/** Memoised: the frame re-renders on every polled answer; the header only when its own props change. */
+export const Header = memo(function Header({
   name,
   unreadBadge,
   cmsText,
@@ -44,4 +46,4 @@ export function Header({
       </div>
     </header>
   );
-}
+});

@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { QueryClient } from '@tanstack/react-query';
 import { ApiError } from '../../client/ApiError';
 import { Providers } from '../Providers';
 import type { ShellServices } from '../services';
 import { MainShell } from './MainShell';
+import { defaultFrameLayers, type AppLockLayerProps, type FrameLayers } from './frameLayers';
 import { FROZEN_ACCOUNT_MESSAGE } from '../frozen';
 
 const USER = { id: 'u1', status: 'active', username: 'ada', displayNickname: 'Ada L.' };
@@ -239,5 +240,79 @@ describe('sign-out', () => {
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
     expect(console.warn).toHaveBeenCalledWith('Server logout failed:', expect.any(TypeError));
     expect(console.warn).toHaveBeenCalledWith('Web token cleanup failed:', expect.any(Error));
+  });
+});
+
+describe('tap presses in the frame', () => {
+  // A service that starts free sessions and counts what its batches confirm.
+  function tapServices() {
+    const { services } = fakeServices();
+    let used = 0;
+    const batches: Array<{ sessionId: string; rawTapCount: number }> = [];
+    const client = Object.assign(services.client, {
+      dashboard: vi.fn(async () => ({
+        profile: { nickname: '' },
+        freeMode: { isEnabled: true, dailyHits: '500', remainingDailyHits: String(500 - used) },
+        premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: null },
+        activeBoosts: [],
+      })),
+      startTapSession: vi.fn(async (body: { mode: string }) => ({ id: 'tap_1', mode: body.mode })),
+      submitTapBatch: vi.fn(async (sessionId: string, body: { rawTapCount: number }) => {
+        batches.push({ sessionId, rawTapCount: body.rawTapCount });
+        used += body.rawTapCount;
+        return { packageCompleted: false };
+      }),
+      updatePreferences: vi.fn(async () => ({})),
+      paymentIntents: vi.fn(async () => []),
+      withdrawalEligibility: vi.fn(async () => ({})),
+    });
+    return { services: { ...services, client }, batches };
+  }
+
+  // The app lock layer renders each time the frame does (its children are new), so it counts frame renders.
+  function countingLayers() {
+    const counter = { frame: 0 };
+    const PassLock = defaultFrameLayers.AppLock;
+    const layers: FrameLayers = {
+      ...defaultFrameLayers,
+      AppLock: (props: AppLockLayerProps) => {
+        counter.frame += 1;
+        return <PassLock {...props} />;
+      },
+    };
+    return { layers, counter };
+  }
+
+  const press = () =>
+    fireEvent.pointerDown(screen.getByTestId('tap-button'), { isPrimary: true, pointerType: 'mouse', clientX: 10, clientY: 10 });
+
+  it('counts presses on the tap screen without rendering the frame again, and sends every tap', async () => {
+    window.localStorage.setItem('ravelbloom-web-active-tab', 'tap');
+    const { services, batches } = tapServices();
+    const { layers, counter } = countingLayers();
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    render(
+      <Providers services={services} queryClient={queryClient}>
+        <MainShell layers={layers} />
+      </Providers>,
+    );
+    await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled());
+    const frameRenders = counter.frame;
+    for (let i = 0; i < 5; i++) press();
+    expect(screen.getByTestId('tap-remaining')).toHaveTextContent('495');
+    expect(screen.getByTestId('tap-pending')).toHaveTextContent('+5 pending');
+    expect(counter.frame).toBe(frameRenders);
+
+    // A tab switch and back keeps the counted taps: they live in the frame, not in the screen.
+    await userEvent.click(sidebar().getByRole('button', { name: 'Help' }));
+    expect(screen.queryByTestId('tap-button')).toBeNull();
+    await userEvent.click(sidebar().getByRole('button', { name: 'Tap to Earn' }));
+    expect(screen.getByTestId('tap-pending')).toHaveTextContent('+5 pending');
+    press();
+    expect(screen.getByTestId('tap-remaining')).toHaveTextContent('494');
+
+    await waitFor(() => expect(screen.queryByTestId('tap-pending')).toBeNull(), { timeout: 4000 });
+    expect(batches).toEqual([{ sessionId: 'tap_1', rawTapCount: 6 }]);
+    expect(screen.getByTestId('tap-remaining')).toHaveTextContent('494');
   });
 });

@@ -1,6 +1,6 @@
 // The signed-in frame of route "/": restores the session, polls it, shows one of
 // sixteen tabs, and signs the user out on request or by force.
-import { useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useShellServices } from '../services';
 import { useTheme } from '../theme';
@@ -24,8 +24,8 @@ import {
 import { RedirectingCard, RestoringCard } from './ShellCards';
 import { NavStrip, Sidebar, type ActivePackageSummary } from './Sidebar';
 import { tabScreens } from './tabScreens';
-import { initialTapEngineState, tapEngineReducer } from './tapEngineState';
-import { useShellTapEngine } from '../../earning/useShellTapEngine';
+import { createTapEngineStore } from './tapEngineState';
+import { ShellTapEngineProvider } from '../../earning/ShellTapEngineProvider';
 
 function record(value: unknown): JsonRecord | null {
   return value && typeof value === 'object' && !Array.isArray(value) ? (value as JsonRecord) : null;
@@ -39,7 +39,9 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
   const [user, setUser] = useState<SignedInUser | null>(null);
   const [locked, setLocked] = useState(true);
   const [activeTab, setActiveTabState] = useState<TabKey>(() => initialTab(window.location.hash, readStoredTab()));
-  const [tapEngine, dispatchTap] = useReducer(tapEngineReducer, undefined, initialTapEngineState);
+  // Kept outside React state: only the tap engine and the tap screen render on a press.
+  const [tapStore] = useState(createTapEngineStore);
+  const dispatchTap = tapStore.dispatch;
 
   useEffect(() => {
     let alive = true;
@@ -85,8 +87,6 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
     }
     window.history.replaceState(window.history.state, '', `${window.location.pathname}${window.location.search}#${key}`);
   }, []);
-
-  const tap = useShellTapEngine({ user, locked, state: tapEngine, dispatch: dispatchTap, setActiveTab, enabled });
 
   // A polled answer with a user replaces the shell's record; a frozen account
   // loses its open tap session and unsent taps.
@@ -135,45 +135,54 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
 
   const onLockStateChange = useCallback((next: boolean) => setLocked(next), []);
 
-  if (restoring) return <RestoringCard />;
-  if (!user) return <RedirectingCard />;
+  let content: ReactNode;
+  if (restoring) content = <RestoringCard />;
+  else if (!user) content = <RedirectingCard />;
+  else {
+    const dashboard = record(dashboardQuery.data);
+    const unreadCount = record(previewQuery.data)?.unreadCount;
+    const { WalletLayer, UpdateGate, AppLock } = layers;
+    const frozen = isFrozenUser(user);
+    content = (
+      <WalletLayer>
+        <UpdateGate>
+          <AccountFrozenContext.Provider value={frozen}>
+            <AppLock key={String(user.id ?? '')} userId={String(user.id ?? '')} onLogout={runSignOut} onLockStateChange={onLockStateChange}>
+              <SignedInFrame
+                activeTab={activeTab}
+                setActiveTab={setActiveTab}
+                user={user}
+                dashboard={dashboard}
+                unreadBadge={unreadBadgeText(unreadCount)}
+                frozen={frozen}
+                onLogout={runSignOut}
+                t={t}
+                renderTab={() =>
+                  tabScreens[activeTab]?.({
+                    tab: activeTab,
+                    dashboard,
+                    user,
+                    locked,
+                    setActiveTab,
+                    setTheme,
+                    onUserUpdated: (next) => setUser(next),
+                  }) ?? null
+                }
+              />
+            </AppLock>
+          </AccountFrozenContext.Provider>
+        </UpdateGate>
+      </WalletLayer>
+    );
+  }
 
-  const dashboard = record(dashboardQuery.data);
-  const unreadCount = record(previewQuery.data)?.unreadCount;
-  const { WalletLayer, UpdateGate, AppLock } = layers;
-  const frozen = isFrozenUser(user);
+  // The engine runs from the first render on, as it did when its state was the
+  // frame's own, so it sees the user arrive and leave. The frame renders inside
+  // it as children, which a press leaves untouched.
   return (
-    <WalletLayer>
-      <UpdateGate>
-        <AccountFrozenContext.Provider value={frozen}>
-          <AppLock key={String(user.id ?? '')} userId={String(user.id ?? '')} onLogout={runSignOut} onLockStateChange={onLockStateChange}>
-            <SignedInFrame
-              activeTab={activeTab}
-              setActiveTab={setActiveTab}
-              user={user}
-              dashboard={dashboard}
-              unreadBadge={unreadBadgeText(unreadCount)}
-              frozen={frozen}
-              onLogout={runSignOut}
-              t={t}
-              renderTab={() =>
-                tabScreens[activeTab]?.({
-                  tab: activeTab,
-                  dashboard,
-                  user,
-                  tapEngine,
-                  tap,
-                  locked,
-                  setActiveTab,
-                  setTheme,
-                  onUserUpdated: (next) => setUser(next),
-                }) ?? null
-              }
-            />
-          </AppLock>
-        </AccountFrozenContext.Provider>
-      </UpdateGate>
-    </WalletLayer>
+    <ShellTapEngineProvider store={tapStore} user={user} locked={locked} setActiveTab={setActiveTab} enabled={enabled}>
+      {content}
+    </ShellTapEngineProvider>
   );
 }
 
@@ -199,7 +208,10 @@ function SignedInFrame({
   renderTab(): ReactNode;
 }) {
   const { cmsText } = useWebScreenTexts('shell');
-  const labelOf = (key: TabKey) => t(`web.nav.${key}`, navItem(key).label);
+  // Stable callbacks, so the memoised sidebar, strip and header skip the frame's
+  // re-renders (a polled answer, a refreshed dashboard) that change nothing they show.
+  const labelOf = useCallback((key: TabKey) => t(`web.nav.${key}`, navItem(key).label), [t]);
+  const openNotifications = useCallback(() => setActiveTab('notifications'), [setActiveTab]);
   const active = navItem(activeTab);
   const subtitle = active.subtitleKey ? t(active.subtitleKey, active.subtitle) : active.subtitle;
   const premium = record(dashboard?.premium);
@@ -219,7 +231,7 @@ function SignedInFrame({
           name={name}
           unreadBadge={unreadBadge}
           cmsText={cmsText}
-          onOpenNotifications={() => setActiveTab('notifications')}
+          onOpenNotifications={openNotifications}
           onLogout={onLogout}
         />
         {frozen && <FrozenAccountBanner />}

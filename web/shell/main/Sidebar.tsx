@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { memo, useEffect, useRef } from 'react';
 import { NAV_ITEMS, type TabKey } from './navigation';
 
 export interface NavProps {
@@ -13,7 +13,9 @@ export interface ActivePackageSummary {
   interestPercentSnapshot?: unknown;
 }
 
-export function Sidebar({
+// The sidebar and the strip draw sixteen buttons with icons each; they are
+// memoised so frame re-renders that change none of their props skip them.
+export const Sidebar = memo(function Sidebar({
   activeTab,
   labelOf,
   onSelect,
@@ -71,10 +73,10 @@ export function Sidebar({
       </div>
     </aside>
   );
-}
+});
 
 /** The horizontally scrolling tab strip of narrow windows. */
-export function NavStrip({ activeTab, labelOf, onSelect }: NavProps) {
+export const NavStrip = memo(function NavStrip({ activeTab, labelOf, onSelect }: NavProps) {
   const strip = useRef<HTMLElement>(null);
   // Keep the active tab in view when it lies beyond the strip's visible part.
   useEffect(() => {
@@ -98,4 +100,4 @@ export function NavStrip({ activeTab, labelOf, onSelect }: NavProps) {
       ))}
     </nav>
   );
-}
+});

@@ -3,17 +3,16 @@
 import type { ReactNode } from 'react';
 import { AppLockSettingsSection } from '../lock/AppLockSettingsSection';
 import type { TabKey } from './navigation';
-import type { TapEngineState } from './tapEngineState';
-import { DashboardScreen, TapScreen, type ShellTapEngine } from '../../earning';
+import { DashboardScreen, TapScreen, useShellTap } from '../../earning';
 
-/** What the shell hands a tab's screen. */
+/**
+ * What the shell hands a tab's screen. The tap engine is not in here: screens
+ * that show it read it with `useShellTap()`, so a press re-renders only them.
+ */
 export interface TabScreenContext {
   tab: TabKey;
   dashboard: Record<string, unknown> | null;
   user: Record<string, unknown>;
-  tapEngine: TapEngineState;
-  /** The tap engine's operations and derived values, for the tap and dashboard tabs. */
-  tap: ShellTapEngine;
   locked: boolean;
   setActiveTab(key: TabKey): void;
   setTheme(theme: 'light' | 'dark'): void;
@@ -22,11 +21,18 @@ export interface TabScreenContext {
 
 export type TabScreenRenderer = (context: TabScreenContext) => ReactNode;
 
+function TapTab() {
+  return <TapScreen {...useShellTap()} />;
+}
+
+function DashboardTab({ dashboard, setActiveTab }: { dashboard: Record<string, unknown> | null; setActiveTab(key: TabKey): void }) {
+  const { earningMode, queriesEnabled } = useShellTap();
+  return <DashboardScreen dashboard={dashboard} earningMode={earningMode} setActiveTab={setActiveTab} queriesEnabled={queriesEnabled} />;
+}
+
 export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
-  dashboard: ({ dashboard, tap, setActiveTab }) => (
-    <DashboardScreen dashboard={dashboard} earningMode={tap.earningMode} setActiveTab={setActiveTab} queriesEnabled={tap.queriesEnabled} />
-  ),
-  tap: ({ tap }) => <TapScreen {...tap} />,
+  dashboard: ({ dashboard, setActiveTab }) => <DashboardTab dashboard={dashboard} setActiveTab={setActiveTab} />,
+  tap: () => <TapTab />,
   // Until the full settings screen lands, the tab holds its App Lock card.
   settings: () => <AppLockSettingsSection />,
 };

@@ -1,5 +1,7 @@
 // The tap engine's state lives in the main shell so that tab switches and the
 // lock screen don't lose counted taps. The engine's operations build on this.
+// It is held in a small store outside React state: a press then re-renders only
+// what subscribes (the engine and the tap screen), not the whole signed-in frame.
 import { EARNING_MODE_STORAGE_KEY } from './routing';
 
 export type EarningMode = 'free' | 'premium';
@@ -48,4 +50,42 @@ export function tapEngineReducer(state: TapEngineState, action: TapEngineAction)
     case 'apply':
       return { ...state, ...action.change(state) };
   }
+}
+
+/** The shell's tap state with a stable dispatch; subscribers hear of every change. */
+export interface TapEngineStore {
+  getState(): TapEngineState;
+  dispatch(action: TapEngineAction): void;
+  subscribe(listener: () => void): () => void;
+}
+
+function sameState(a: TapEngineState, b: TapEngineState): boolean {
+  return (
+    a.sessionId === b.sessionId &&
+    a.sessionMode === b.sessionMode &&
+    a.localTaps === b.localTaps &&
+    a.earningMode === b.earningMode &&
+    a.modeResolved === b.modeResolved
+  );
+}
+
+export function createTapEngineStore(initial: TapEngineState = initialTapEngineState()): TapEngineStore {
+  let state = initial;
+  const listeners = new Set<() => void>();
+  return {
+    getState: () => state,
+    dispatch(action) {
+      const next = tapEngineReducer(state, action);
+      // A change that changes nothing keeps the same object, so no subscriber renders for it.
+      if (sameState(state, next)) return;
+      state = next;
+      for (const listener of [...listeners]) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => {
+        listeners.delete(listener);
+      };
+    },
+  };
 }

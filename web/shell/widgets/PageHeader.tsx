@@ -1,8 +1,8 @@
-import type { ComponentType } from 'react';
+import { memo, type ComponentType } from 'react';
 
 export type IconComponent = ComponentType<{ className?: string; size?: number | string; 'aria-hidden'?: boolean }>;
 
-export function PageHeader({ icon: Icon, title, subtitle }: { icon: IconComponent; title: string; subtitle: string }) {
+export const PageHeader = memo(function PageHeader({ icon: Icon, title, subtitle }: { icon: IconComponent; title: string; subtitle: string }) {
   return (
     <header className="page-header">
       <div className="page-header__label">
@@ -13,4 +13,4 @@ export function PageHeader({ icon: Icon, title, subtitle }: { icon: IconComponen
       <p className="page-header__subtitle">{subtitle}</p>
     </header>
   );
-}
+});
