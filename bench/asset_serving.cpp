@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "assets/app_catalog.h"
 
@@ -17,7 +19,6 @@ void BM_ServeIndexHtml(benchmark::State& state) {
     benchmark::DoNotOptimize(asset);
   }
 }
-BENCHMARK(BM_ServeIndexHtml);
 
 void BM_BrotliDecodeIndexHtml(benchmark::State& state) {
   const auto* file = catalog().find("/index.html");
@@ -26,7 +27,6 @@ void BM_BrotliDecodeIndexHtml(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
 }
-BENCHMARK(BM_BrotliDecodeIndexHtml);
 
 // Not a timing: the embedded UI's compressed size, printed once for the report.
 void BM_EmbeddedSize(benchmark::State& state) {
@@ -44,4 +44,19 @@ BENCHMARK(BM_EmbeddedSize)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// RVB_BENCH_ITERATIONS fixes the iteration count of the two timings, so that an
+// instruction count taken under callgrind can be divided into a cost per call.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const char* fixed = std::getenv("RVB_BENCH_ITERATIONS");
+  using Timing = std::pair<const char*, void (*)(benchmark::State&)>;
+  for (auto [name, fn] : {Timing{"BM_ServeIndexHtml", &BM_ServeIndexHtml},
+                          Timing{"BM_BrotliDecodeIndexHtml", &BM_BrotliDecodeIndexHtml}}) {
+    auto* bench = benchmark::RegisterBenchmark(name, fn);
+    if (fixed) bench->Iterations(std::strtoll(fixed, nullptr, 10));
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -224,6 +224,17 @@ TEST(PathRules, Utf8ValidityAtEveryOffset) {
   EXPECT_TRUE(is_valid_utf8(std::string(64, 'x')));
 }
 
+// A document that is not UTF-8 (here Latin-1) is flagged so by the generator
+// and repaired when served; valid documents are flagged and left as they are.
+TEST(AssetLookup, DocumentsThatAreNotUtf8AreRepairedWhenServed) {
+  Catalog catalog = counting_catalog();
+  EXPECT_FALSE(catalog.find("/docs/latin1.html")->valid_utf8);
+  EXPECT_TRUE(catalog.find("/index.html")->valid_utf8);
+  auto asset = catalog.lookup("/docs/latin1").value();
+  EXPECT_NE(asset.bytes.find("caf\xEF\xBF\xBD"), std::string::npos) << asset.bytes;
+  EXPECT_TRUE(is_valid_utf8(asset.bytes));
+}
+
 // The table generated from web/out: every document's policy carries its own
 // inline scripts and one source per script file.
 TEST(BuiltUi, EveryDocumentCarriesItsScriptSources) {

@@ -82,7 +82,7 @@ Result<Asset> Catalog::lookup(std::string_view request_path) const {
   asset.key = std::string(file->key);
   asset.bytes = std::move(data).value();
   if (ends_with(file->key, ".html")) {
-    if (!is_valid_utf8(asset.bytes)) asset.bytes = to_valid_utf8(asset.bytes);
+    if (!file->valid_utf8 && !is_valid_utf8(asset.bytes)) asset.bytes = to_valid_utf8(asset.bytes);
     asset.content_security_policy = document_policy(*file, asset.bytes);
   }
   asset.content_type = content_type_for(file->key, asset.bytes);

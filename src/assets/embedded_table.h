@@ -17,6 +17,9 @@ struct EmbeddedFile {
   // This document's inline-script sources inside EmbeddedTable::document_script_sources.
   std::uint32_t scripts_first;
   std::uint32_t scripts_count;
+  // Checked when the table was generated: the bytes are well-formed UTF-8, so
+  // a document needs no repair when it is served.
+  bool valid_utf8 = false;
 };
 
 struct EmbeddedTable {

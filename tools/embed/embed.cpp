@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalog.h"
 #include "assets/perfect_hash.h"
 
 namespace fs = std::filesystem;
@@ -217,7 +218,8 @@ void write_source(std::ostream& out, const std::vector<FileEntry>& files, const 
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto& f = files[i];
     out << "    {" << c_string_literal(f.key) << "sv, kData" << i << ", " << f.compressed.size() << ", "
-        << f.bytes.size() << ", " << first << ", " << f.inline_scripts.size() << "},\n";
+        << f.bytes.size() << ", " << first << ", " << f.inline_scripts.size() << ", "
+        << (rvb::assets::is_valid_utf8(f.bytes) ? "true" : "false") << "},\n";
     first += f.inline_scripts.size();
   }
   out << "};\n\nconst std::uint64_t kBuckets[] = {";
