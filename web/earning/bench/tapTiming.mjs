@@ -178,7 +178,8 @@ try {
   if (cpu) console.log(`renderer CPU per press (includes the 1.5 s after the last press): main thread ${(cpu.main / load.presses).toFixed(2)} ms, all its threads ${(cpu.all / load.presses).toFixed(2)} ms`);
   const renders = load.renders.sort((a, b) => b[1] - a[1]);
   const rendered = renders.reduce((sum, [, n]) => sum + n, 0);
-  if (renders.length) console.log(`components rendered per press: ${(rendered / load.presses).toFixed(1)} (${renders.slice(0, 8).map(([name, n]) => `${name} ${(n / load.presses).toFixed(2)}`).join(', ')})`);
+  // Names are as the build left them (minified in a production build).
+  if (renders.length) console.log(`components rendered per press: ${(rendered / load.presses).toFixed(1)} (most often: ${renders.slice(0, 5).map(([name, n]) => `${name} ${(n / load.presses).toFixed(2)}`).join(', ')})`);
   const over50 = load.longTasks.filter((t) => t.duration > 50);
   const longTotal = over50.reduce((sum, t) => sum + t.duration, 0);
   console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (total ${longTotal.toFixed(0)} ms, longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);

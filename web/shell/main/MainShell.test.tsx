@@ -308,11 +308,24 @@ describe('tap presses in the frame', () => {
     expect(screen.queryByTestId('tap-button')).toBeNull();
     await userEvent.click(sidebar().getByRole('button', { name: 'Tap to Earn' }));
     expect(screen.getByTestId('tap-pending')).toHaveTextContent('+5 pending');
+    // Every figure the counter shows from here on, so a moment of an old count would show.
+    const shown: string[] = [];
+    const remaining = screen.getByTestId('tap-remaining');
+    const observer = new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.type === 'characterData') shown.push(record.oldValue ?? '');
+        else record.removedNodes.forEach((node) => shown.push(node.textContent ?? ''));
+      }
+    });
+    observer.observe(remaining, { subtree: true, characterData: true, characterDataOldValue: true, childList: true });
     press();
-    expect(screen.getByTestId('tap-remaining')).toHaveTextContent('494');
+    expect(remaining).toHaveTextContent('494');
 
     await waitFor(() => expect(screen.queryByTestId('tap-pending')).toBeNull(), { timeout: 4000 });
+    observer.disconnect();
     expect(batches).toEqual([{ sessionId: 'tap_1', rawTapCount: 6 }]);
-    expect(screen.getByTestId('tap-remaining')).toHaveTextContent('494');
+    expect(remaining).toHaveTextContent('494');
+    // Confirmed taps stay counted until the refreshed dashboard counts them: the figure never goes back up.
+    expect(shown).toEqual(['495']);
   });
 });
