@@ -18,15 +18,16 @@ def first_paint_ms(binary):
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
     start = time.time() * 1000.0
-    # Line-buffered: the probe line must arrive when it is printed, not when a pipe buffer fills.
+    # WebKitGTK writes console messages, the probe's line among them, to standard error.
     # `timeout` ends a program that never reports, so the read below cannot block forever.
-    process = subprocess.Popen(["timeout", "60", "stdbuf", "-oL", binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    process = subprocess.Popen(["timeout", "60", binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
         deadline = time.time() + 60
         for line in process.stdout:
             if "rvb-first-paint " in line:
-                painted = float(line.rsplit("rvb-first-paint ", 1)[1].split()[0])
-                return painted - start
+                fields = line.rsplit("rvb-first-paint ", 1)[1].split()
+                painted, navigation = float(fields[0]), float(fields[2])
+                return painted - start, navigation - start
             if time.time() > deadline:
                 break
         raise RuntimeError(f"{binary} reported no first paint")
@@ -45,14 +46,18 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     first_paint_ms(minimal)  # warm the shared libraries once for both
     times = {"host": [], "minimal": []}
+    navigations = {"host": [], "minimal": []}
     for _ in range(runs):
-        times["minimal"].append(first_paint_ms(minimal))
-        times["host"].append(first_paint_ms(host))
+        for name, binary in (("minimal", minimal), ("host", host)):
+            painted, navigation = first_paint_ms(binary)
+            times[name].append(painted)
+            navigations[name].append(navigation)
     h, m = statistics.median(times["host"]), statistics.median(times["minimal"])
     print(f"cold start to first paint, median of {runs}: host {h:.0f} ms, minimal WebKitGTK {m:.0f} ms, "
           f"ratio {h / m:.2f} (target <= 1.3)")
-    print("  host runs:", " ".join(f"{t:.0f}" for t in times["host"]))
-    print("  minimal runs:", " ".join(f"{t:.0f}" for t in times["minimal"]))
+    for name in ("host", "minimal"):
+        print(f"  {name} runs:", " ".join(f"{t:.0f}" for t in times[name]),
+              f"(navigation started at median {statistics.median(navigations[name]):.0f} ms)")
 
 
 if __name__ == "__main__":

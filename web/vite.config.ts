@@ -1,22 +1,34 @@
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { loadBuildSettings } from './buildSettings';
+import { loadBuildSettings } from './buildSettings.ts';
+import { withBootSplash } from './shell/main/bootSplash.ts';
 
-const pagesDir = resolve(__dirname, 'pages');
+const pagesDir = resolve(import.meta.dirname, 'pages');
 const documents = readdirSync(pagesDir).filter((name) => name.endsWith('.html'));
 const settings = loadBuildSettings();
 
+// The main document paints the shell's restoring card before its scripts run.
+function mainDocumentFirstPaint(): Plugin {
+  return {
+    name: 'rvb-main-document-first-paint',
+    transformIndexHtml: {
+      order: 'pre',
+      handler: (html, context) => (context.path === '/index.html' ? withBootSplash(html) : html),
+    },
+  };
+}
+
 // RVB_WEB_OUT picks the output folder: "out" is what the host embeds,
 // "out-browser" the build the service stand-in serves in browser mode.
-const outDir = resolve(__dirname, process.env.RVB_WEB_OUT ?? 'out');
+const outDir = resolve(import.meta.dirname, process.env.RVB_WEB_OUT ?? 'out');
 
 export default defineConfig({
   root: pagesDir,
   publicDir: resolve(pagesDir, 'public'),
   base: '/',
-  plugins: [react()],
+  plugins: [react(), mainDocumentFirstPaint()],
   define: {
     __RVB_SETTINGS__: JSON.stringify(settings),
   },
@@ -29,10 +41,10 @@ export default defineConfig({
     },
   },
   test: {
-    root: __dirname,
+    root: import.meta.dirname,
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'out/**', 'out-browser/**', 'e2e/**'],
     environment: 'node',
-    setupFiles: [resolve(__dirname, 'test-support/setup.ts')],
+    setupFiles: [resolve(import.meta.dirname, 'test-support/setup.ts')],
   },
 });

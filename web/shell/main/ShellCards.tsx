@@ -1,10 +1,11 @@
 // The centred cards the main page shows before the signed-in frame exists.
 import { useWebScreenTexts } from '../texts/useWebScreenTexts';
 
-function CenteredCard({ title, text }: { title: string; text: string }) {
+export function CenteredCard({ title, text }: { title: string; text: string }) {
   return (
     <main className="shell-center">
       <div className="card shell-center__card" role="status">
+        <img className="shell-center__logo" src="/logo.png" width={48} height={48} alt="" />
         <h1 className="shell-center__title">{title}</h1>
         <p className="muted-text">{text}</p>
       </div>
