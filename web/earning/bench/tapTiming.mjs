@@ -4,7 +4,8 @@
 // update and to the next frame over 200 presses, then drives 20 presses a
 // second for 10 s and lists main-thread long tasks (over 50 ms).
 // Wall-clock figures grow with the machine's load (the run prints it); the
-// renderer's CPU time per press and the components rendered per press do not.
+// renderer's CPU time per press, the components rendered per press and the
+// count of tasks over 50 ms of CPU time (from a trace) do not.
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -143,6 +144,9 @@ try {
   await cdp.send('Performance.enable');
   const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const before = await metrics();
+  // Top-level tasks of the renderer with their wall and thread CPU times: on a
+  // shared machine a task can pass 50 ms of wall time while using far less CPU.
+  await browser.startTracing(page, { categories: ['toplevel'] });
   const browserSession = await browser.newBrowserCDPSession();
   const cpuBefore = await rendererCpu(browserSession);
   const load = await page.evaluate(async () => {
@@ -170,6 +174,7 @@ try {
     return { presses, seconds, longTasks: state.longTasks, renders: [...(window.__tapRenders ?? new Map())] };
   });
   const after = await metrics();
+  const trace = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   const cpuAfter = await rendererCpu(browserSession);
   const perPress = (name) => (((after[name] - before[name]) * 1000) / load.presses).toFixed(2);
   console.log(`main thread per press: script ${perPress('ScriptDuration')} ms, style ${perPress('RecalcStyleDuration')} ms, layout ${perPress('LayoutDuration')} ms, all tasks ${perPress('TaskDuration')} ms`);
@@ -180,6 +185,21 @@ try {
   const rendered = renders.reduce((sum, [, n]) => sum + n, 0);
   // Names are as the build left them (minified in a production build).
   if (renders.length) console.log(`components rendered per press: ${(rendered / load.presses).toFixed(1)} (most often: ${renders.slice(0, 5).map(([name, n]) => `${name} ${(n / load.presses).toFixed(2)}`).join(', ')})`);
+  const mainThreads = new Set(trace.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
+  const tasksByThread = new Map();
+  for (const e of trace) {
+    const thread = `${e.pid}:${e.tid}`;
+    if (e.ph !== 'X' || !/RunTask$/.test(e.name) || e.name.startsWith('TaskGraph') || !mainThreads.has(thread)) continue;
+    if (!tasksByThread.has(thread)) tasksByThread.set(thread, []);
+    tasksByThread.get(thread).push({ wall: e.dur / 1000, cpu: (e.tdur ?? Number.NaN) / 1000 });
+  }
+  // The page's thread is the busiest one.
+  const total = (tasks) => tasks.reduce((sum, t) => sum + t.wall, 0);
+  const tasks = [...tasksByThread.values()].sort((a, b) => total(b) - total(a))[0] ?? [];
+  const wallOver = tasks.filter((t) => t.wall > 50);
+  const cpuOver = tasks.filter((t) => t.cpu > 50);
+  const longestCpu = Math.max(0, ...tasks.map((t) => t.cpu).filter((v) => Number.isFinite(v)));
+  console.log(`renderer main-thread tasks meanwhile: ${tasks.length}; over 50 ms of wall time ${wallOver.length}, over 50 ms of CPU time ${cpuOver.length} (longest ${longestCpu.toFixed(1)} ms CPU)`);
   const over50 = load.longTasks.filter((t) => t.duration > 50);
   const longTotal = over50.reduce((sum, t) => sum + t.duration, 0);
   console.log(`load: ${load.presses} presses in ${load.seconds.toFixed(1)} s; long tasks over 50 ms: ${over50.length}${over50.length ? ` (total ${longTotal.toFixed(0)} ms, longest ${Math.max(...over50.map((t) => t.duration)).toFixed(0)} ms)` : ''}`);
