@@ -52,8 +52,18 @@ async function openSignedIn(options: { fakeClock?: boolean; width?: number } = {
 
 const sidebar = (page: Page) => page.getByRole('navigation', { name: 'Main' });
 
+/**
+ * Waits until the page's requests have reached the stand-in: its request log has
+ * stopped growing for 300 ms. (Playwright's "networkidle" is reached once per load
+ * and says nothing about requests that timers start later.)
+ */
 async function settle(page: Page) {
   await page.waitForLoadState('networkidle');
+  let seen = -1;
+  for (let count = await env.sim.requestCount(); count !== seen; count = await env.sim.requestCount()) {
+    seen = count;
+    await new Promise((done) => setTimeout(done, 300));
+  }
 }
 
 /** Lets the page's timers run for the given time, with the network answering in between. */
@@ -167,10 +177,14 @@ describe('polls of an idle frame', () => {
     expect(await env.sim.requests()).toEqual([]);
     await setHidden(page, false);
     // The cache schedules its focus refetch through a zero-delay timer, which the
-    // page's fake clock only runs when it moves; 100 ms is far from any poll tick.
-    await page.clock.runFor(100);
-    await settle(page);
-    expect((await env.sim.requests()).map((r) => r.path)).toContain('/me/profile');
+    // page's fake clock only runs when it moves; a few ms at a time stay far from
+    // any poll tick. The request may reach the stand-in a while later on a busy machine.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(10);
+        return (await env.sim.requests()).map((r) => r.path);
+      }, { timeout: 15_000 })
+      .toContain('/me/profile');
     // One minute visible: the three 30 s polls and the maintenance check about
     // twice each (a tick may fall on the edge of the window), plus one keep-alive.
     const perPath: Record<string, number> = {};
