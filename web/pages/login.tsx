@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { mountPage } from '../app/mountPage';
 import { LoginPage } from '../access/LoginPage';
-import { mountPage } from '../shell/mountPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <LoginPage />
-  </EnsureQueryClient>,
-);
+mountPage(<LoginPage />);

@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
+import { mountPage } from '../app/mountPage';
 import { VerifyEmailPage } from '../access/VerifyEmailPage';
-import { mountPage } from '../shell/mountPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <VerifyEmailPage />
-  </EnsureQueryClient>,
-);
+mountPage(<VerifyEmailPage />);

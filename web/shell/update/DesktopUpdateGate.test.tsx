@@ -2,7 +2,8 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ShellServicesProvider, type ShellServices } from '../services';
+import { installFakeHost, removeFakeHost } from '../../test-support/fakeHost';
+import { ServicesProvider, type Services } from '../services';
 import { DesktopUpdateGate } from './DesktopUpdateGate';
 
 type Entries = Record<string, string>;
@@ -10,31 +11,21 @@ type Entries = Record<string, string>;
 function fakeServices(entries: () => Entries | Promise<Entries>) {
   const publicCmsEntries = vi.fn(async () => Object.entries(await entries()).map(([key, content]) => ({ key, content })));
   const services = { client: { publicCmsEntries }, tokenStore: {}, unlockTokenStore: {}, replaceRoute: vi.fn() };
-  return { services: services as unknown as ShellServices, publicCmsEntries };
+  return { services: services as unknown as Services, publicCmsEntries };
 }
 
-/** The host bridge seam: every operation not scripted here fails loudly. */
-function installBridge(handlers: Record<string, (args: Record<string, unknown>) => unknown>) {
-  const invoke = vi.fn(async (operation: string, args: Record<string, unknown>) => {
-    const handler = handlers[operation];
-    if (!handler) throw new Error(`unexpected host operation ${operation}`);
-    return handler(args);
-  });
-  window.__RAVELBLOOM_BRIDGE__ = { invoke };
-  window.__RAVELBLOOM_HOST__ = true;
-  return invoke;
-}
+const installBridge = installFakeHost;
 
-function renderGate(services: ShellServices) {
+function renderGate(services: Services) {
   const queryClient = new QueryClient();
   return render(
-    <ShellServicesProvider services={services}>
+    <ServicesProvider services={services}>
       <QueryClientProvider client={queryClient}>
         <DesktopUpdateGate>
           <p>signed-in frame</p>
         </DesktopUpdateGate>
       </QueryClientProvider>
-    </ShellServicesProvider>,
+    </ServicesProvider>,
   );
 }
 
@@ -57,8 +48,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  delete window.__RAVELBLOOM_BRIDGE__;
-  delete window.__RAVELBLOOM_HOST__;
+  removeFakeHost();
 });
 
 describe('DesktopUpdateGate', () => {
