@@ -15,10 +15,8 @@ import textwrap
 
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
-PROPRIETARY = """\
-All rights reserved. This program may be used as distributed; it may not be
-copied, modified or redistributed without the written permission of the
-copyright holder."""
+# The project publishes no licence of its own: no rights are granted beyond using the program.
+PROPRIETARY = "All rights reserved."
 
 MIT = """\
 Permission is hereby granted, free of charge, to any person obtaining a copy
