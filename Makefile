@@ -5,12 +5,18 @@ SIM_PORT ?= 8787
 # Test and demo builds point the host's UI at the local service stand-in.
 HOST_API ?= http://127.0.0.1:$(SIM_PORT)/api
 BUILD_DIR ?= build
+# The release build behind `make package`, apart from the development build.
+RELEASE_DIR ?= build-release
 JOBS ?= 2
+# The package talks to build-settings.json's service unless the API base is
+# given: RVB_API_BASE_URL, or HOST_API from the command line or the environment
+# (not the stand-in default above).
+PACKAGE_API_BASE = $(or $(RVB_API_BASE_URL),$(if $(filter file,$(origin HOST_API)),,$(HOST_API)))
 
 export SIM_PORT HOST_API BUILD_DIR
 
-.PHONY: demo test deps web web-browser host sim bench fuzz \
-        test-host lint-web test-web test-sim test-browser test-host-e2e clean
+.PHONY: demo test deps web web-browser host sim bench fuzz package \
+        test-host lint-web test-web test-sim test-browser test-host-e2e test-package clean
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -36,6 +42,10 @@ host: web
 sim:
 	scripts/build-sim
 
+# A stripped release and its Debian packages in $(RELEASE_DIR)/dist.
+package: deps
+	RELEASE_DIR=$(RELEASE_DIR) JOBS=$(JOBS) RVB_API_BASE_URL=$(PACKAGE_API_BASE) scripts/build-package
+
 test-host: host
 	scripts/test-host
 
@@ -53,6 +63,9 @@ test-browser: web-browser sim
 
 test-host-e2e: host sim
 	scripts/test-host-e2e
+
+test-package: sim
+	RELEASE_DIR=$(RELEASE_DIR) scripts/test-package
 
 bench: host
 	scripts/bench

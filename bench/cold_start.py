@@ -1,7 +1,10 @@
 """Cold start to first paint: the real host against the minimal WebKitGTK
-program, alternating, each run with a fresh profile. Run inside xvfb-run.
+program (or, with --names, any two programs that report their first paint,
+such as the release against the development build), alternating, each run
+with a fresh profile. Run inside xvfb-run.
 
     python3 bench/cold_start.py <host binary> <minimal binary> [runs]
+    python3 bench/cold_start.py --names release,development <binary> <binary> [runs]
 """
 
 import os
@@ -41,7 +44,25 @@ def first_paint_ms(binary):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def compare(names, binaries, runs):
+    first_paint_ms(binaries[1])  # warm the shared libraries once for both
+    times = {name: [] for name in names}
+    for _ in range(runs):
+        for name, binary in zip(names, binaries):
+            times[name].append(first_paint_ms(binary)[0])
+    a, b = (statistics.median(times[name]) for name in names)
+    print(f"cold start to first paint, median of {runs} alternating runs: {names[0]} {a:.0f} ms, "
+          f"{names[1]} {b:.0f} ms, ratio {a / b:.2f}")
+    for name in names:
+        print(f"  {name} runs:", " ".join(f"{t:.0f}" for t in times[name]))
+
+
 def main():
+    if sys.argv[1] == "--names":
+        names = sys.argv[2].split(",")
+        rest = sys.argv[3:]
+        compare(names, rest[:2], int(rest[2]) if len(rest) > 2 else 5)
+        return
     host, minimal = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     first_paint_ms(minimal)  # warm the shared libraries once for both

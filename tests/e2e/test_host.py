@@ -68,6 +68,9 @@ class WindowTest(HostTest):
             icon = subprocess.run(["xprop", "-id", str(window), "-notype", "-len", "1000000", "_NET_WM_ICON"],
                                   capture_output=True, text=True).stdout
             self.assertEqual(re.findall(r"Icon \((\d+) x \d+\)", icon), ["32", "128", "256"])
+            # The class the installed desktop entry names as StartupWMClass.
+            wm_class = subprocess.run(["xprop", "-id", str(window), "WM_CLASS"], capture_output=True, text=True).stdout
+            self.assertEqual(re.findall(r'"([^"]*)"', wm_class), [IDENTIFIER, IDENTIFIER])
             # The start-up hook runs right after the window is created.
             folders = [os.path.join(self.home, f, IDENTIFIER) for f in (".local/share", ".local/state")]
             deadline = time.time() + 20

@@ -224,7 +224,13 @@ bool automation_requested() {
 
 Result<std::unique_ptr<Backend>> make_backend(const BackendOptions& options) {
   if (!options.assets) return fail("no embedded UI");
+  // The installed desktop entry is named after the identifier and gives it as
+  // StartupWMClass; with the identifier as program name and class (WM_CLASS on
+  // X11, the app id on Wayland) the desktop matches the window to our entry,
+  // so it shows our name and icon rather than the executable's.
+  if (!options.app_identifier.empty()) g_set_prgname(options.app_identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  if (!options.app_identifier.empty()) gdk_set_program_class(options.app_identifier.c_str());
   if (auto runtime = check_web_view_runtime(); !runtime) {
     show_missing_runtime_dialog();
     return fail(runtime.error());
