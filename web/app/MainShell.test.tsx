@@ -217,8 +217,9 @@ describe('frame for assistive technology and the keyboard', () => {
     renderShell(services);
     await screen.findByText('Ada L.');
     const brand = screen.getByRole('button', { name: 'Ravelbloom Tap to Earn: Go to Ravelbloom dashboard' });
-    const visible = [...brand.querySelectorAll('span span')].map((span) => span.textContent).join(' ');
-    expect(brand.getAttribute('aria-label')).toMatch(new RegExp(`^${visible}`));
+    // The words as the page holds them (block spans side by side need a space between them).
+    expect(brand.textContent).toBe('Ravelbloom Tap to Earn');
+    expect(brand.getAttribute('aria-label')!.startsWith(brand.textContent!)).toBe(true);
   });
 
   it('reaches the skip link with the first Tab; it moves focus to the content without touching the hash', async () => {

@@ -42,7 +42,7 @@ export const Sidebar = memo(function Sidebar({
       >
         <img src="/logo.png" width={48} height={48} alt={brand} />
         <span>
-          <span className="sidebar__brand-name">{brand}</span>
+          <span className="sidebar__brand-name">{brand}</span>{' '}
           <span className="sidebar__brand-line">{line}</span>
         </span>
       </button>

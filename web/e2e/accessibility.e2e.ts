@@ -34,6 +34,31 @@ async function settle(page: Page) {
 }
 
 describe('accessibility check', () => {
+  test('runs under a hash-only script policy and fails on a planted fault, naming rule, impact and target', async () => {
+    const { page } = await env.newPage();
+    await page.route('**/about', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': "script-src 'self'" } });
+    });
+    await page.goto('/about');
+    await settle(page);
+    // The policy holds: an inline script is refused.
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.__inlineRan = true';
+      document.head.append(script);
+    });
+    expect(await page.evaluate(() => 'inlineRan' in window || '__inlineRan' in window)).toBe(false);
+    await expectAccessible(page, '/about under a strict policy');
+    await page.evaluate(() => {
+      const button = document.createElement('button');
+      button.className = 'planted';
+      document.querySelector('main')!.append(button);
+    });
+    // axe names the element by its shortest unique selector: the page's only button.
+    await expect(expectAccessible(page, 'planted')).rejects.toThrow(/planted: 1 serious or critical[\s\S]*button-name \(critical\): .* at button$/);
+  });
+
   test.each(THEMES.flatMap((theme) => PUBLIC_PAGES.map((path) => [path, theme] as const)))(
     '%s in the %s theme has no serious or critical violation',
     async (path, theme) => {
