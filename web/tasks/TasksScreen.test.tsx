@@ -48,7 +48,7 @@ function setup(tasks: unknown[] = [TASK], extra: Record<string, unknown> = {}, f
     tasks: vi.fn(async () => tasks),
     taskGroupProgress: vi.fn(async () => [GROUP]),
     startTaskView: vi.fn(async () => ({ viewToken: 'tv_1', requiredViewSeconds: 15 })),
-    claimTask: vi.fn(async () => ({ message: 'Reward claimed.' })),
+    claimTask: vi.fn(async (_taskId: string, _args: unknown) => ({ message: "Reward claimed." })),
     ...extra,
   };
   const view = renderTasksScreen(<TasksScreen openLink={openLink} />, { client, frozen });
