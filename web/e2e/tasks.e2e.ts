@@ -102,7 +102,7 @@ describe('tasks', () => {
     await taskButton(page, VIDEO_TASK).click();
     const tasksCard = page.locator('section', { has: page.getByRole('heading', { name: 'Tasks', exact: true }) });
     await tasksCard.locator('.error-notice').waitFor();
-    expect(await tasksCard.locator('.error-notice').innerText()).not.toBe('');
+    expect(await tasksCard.locator('.error-notice').innerText()).toMatch(/^Keep the task open for \d+ more seconds\.$/);
     expect((await env.sim.requests('/tasks/task_video/claim')).map((r) => r.status)).toEqual([400]);
     expect(await taskButton(page, VIDEO_TASK).innerText()).toBe('Claim Reward');
 
