@@ -1,31 +1,36 @@
 // The user agreement and privacy policy lookups, shared by the registration
 // page and the public terms and privacy pages.
-import { useQuery } from '@tanstack/react-query';
-import { apiClient } from '../client/apiClient';
+import { queryOptions, useQuery } from '@tanstack/react-query';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import { useClient } from '../shell/services';
+import { accessKeys } from './keys';
 
 const AGREEMENT_CACHE = { staleTime: 600_000, gcTime: 1_800_000, retry: 1 } as const;
 
-export const currentAgreementQueryKey = ['public-agreement', 'current'] as const;
-export const privacyAgreementQueryKey = ['public-agreement', 'privacy_policy'] as const;
-
 /** The current agreement as the registration page reads it (refetched on focus). */
-export const currentAgreementQueryOptions = {
-  queryKey: currentAgreementQueryKey,
-  queryFn: () => apiClient.currentAgreement(),
-  ...AGREEMENT_CACHE,
-};
-
-export function useTermsAgreement() {
-  return useQuery({ ...currentAgreementQueryOptions, refetchOnWindowFocus: false });
+export function currentAgreementQueryOptions(client: Pick<RavelbloomClient, 'currentAgreement'>) {
+  return queryOptions({
+    queryKey: accessKeys.agreement('current'),
+    queryFn: () => client.currentAgreement(),
+    ...AGREEMENT_CACHE,
+  });
 }
 
-export function usePrivacyAgreement() {
-  return useQuery({
-    queryKey: privacyAgreementQueryKey,
-    queryFn: () => apiClient.publicAgreement('privacy_policy'),
+export function privacyAgreementQueryOptions(client: Pick<RavelbloomClient, 'publicAgreement'>) {
+  return queryOptions({
+    queryKey: accessKeys.agreement('privacy_policy'),
+    queryFn: () => client.publicAgreement('privacy_policy'),
     ...AGREEMENT_CACHE,
     refetchOnWindowFocus: false,
   });
+}
+
+export function useTermsAgreement() {
+  return useQuery({ ...currentAgreementQueryOptions(useClient()), refetchOnWindowFocus: false });
+}
+
+export function usePrivacyAgreement() {
+  return useQuery(privacyAgreementQueryOptions(useClient()));
 }
 
 export interface AgreementDates {

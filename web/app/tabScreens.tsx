@@ -1,9 +1,10 @@
-// Which screen each tab shows under its page header. Tabs whose screens are not
-// built yet show the page header only.
+// Which screen each tab shows under its page header: one line per screen.
+// Tabs without a line show the page header only.
 import type { ReactNode } from 'react';
-import { AppLockSettingsSection } from '../lock/AppLockSettingsSection';
-import type { TabKey } from './navigation';
-import { DashboardScreen, TapScreen, useShellTap } from '../../earning';
+import type { Dashboard, UserRecord } from '../client/responses';
+import type { TabKey } from '../shell/navigation';
+import { AppLockSettingsSection } from '../shell/lock/AppLockSettingsSection';
+import { DashboardScreen, TapScreen, useShellTap } from '../earning';
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -11,12 +12,12 @@ import { DashboardScreen, TapScreen, useShellTap } from '../../earning';
  */
 export interface TabScreenContext {
   tab: TabKey;
-  dashboard: Record<string, unknown> | null;
-  user: Record<string, unknown>;
+  dashboard: Dashboard | null;
+  user: UserRecord;
   locked: boolean;
   setActiveTab(key: TabKey): void;
   setTheme(theme: 'light' | 'dark'): void;
-  onUserUpdated(user: Record<string, unknown>): void;
+  onUserUpdated(user: UserRecord): void;
 }
 
 export type TabScreenRenderer = (context: TabScreenContext) => ReactNode;
@@ -25,9 +26,9 @@ function TapTab() {
   return <TapScreen {...useShellTap()} />;
 }
 
-function DashboardTab({ dashboard, setActiveTab }: { dashboard: Record<string, unknown> | null; setActiveTab(key: TabKey): void }) {
-  const { earningMode, queriesEnabled } = useShellTap();
-  return <DashboardScreen dashboard={dashboard} earningMode={earningMode} setActiveTab={setActiveTab} queriesEnabled={queriesEnabled} />;
+function DashboardTab({ dashboard, setActiveTab }: Pick<TabScreenContext, 'dashboard' | 'setActiveTab'>) {
+  const { earningMode } = useShellTap();
+  return <DashboardScreen dashboard={dashboard} earningMode={earningMode} setActiveTab={setActiveTab} />;
 }
 
 export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
