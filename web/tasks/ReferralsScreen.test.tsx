@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { decodeReferralCode, decodeReferrals } from '../client/responses';
+import type { FakeClientMethods } from '../test-support/fakeClient';
 import { ReferralsScreen } from './ReferralsScreen';
 import { renderTasksScreen } from './testing';
 
@@ -33,15 +35,15 @@ afterEach(() => {
 const flush = async () => {
   for (let i = 0; i < 5; i += 1) await act(() => vi.advanceTimersByTimeAsync(0));
 };
-const fail = () => Promise.reject(new Error('Service unavailable.'));
+const fail = (): Promise<never> => Promise.reject(new Error('Service unavailable.'));
 
-function setup(client: Record<string, unknown>) {
+function setup(client: FakeClientMethods) {
   return renderTasksScreen(<ReferralsScreen webAppOrigin="https://app.example/" />, { client });
 }
 
 describe('ReferralsScreen', () => {
   it('copies the code as it is and the link encoded; the mark moves to the last copy and goes after 1800 ms', async () => {
-    setup({ referralCode: async () => ({ code: 'A B/7' }), referrals: async () => REFERRALS });
+    setup({ referralCode: async () => decodeReferralCode({ code: 'A B/7' }), referrals: async () => decodeReferrals(REFERRALS) });
     await flush();
     expect(screen.getByTestId('referral-code')).toHaveTextContent('A B/7');
     expect(screen.getByTestId('invite-link')).toHaveTextContent('https://app.example/register?ref=A%20B%2F7');
@@ -64,7 +66,7 @@ describe('ReferralsScreen', () => {
 
   it('a refused clipboard write shows no mark', async () => {
     writeText.mockRejectedValueOnce(new Error('denied'));
-    setup({ referralCode: async () => ({ code: 'DEMO2026' }), referrals: async () => REFERRALS });
+    setup({ referralCode: async () => decodeReferralCode({ code: 'DEMO2026' }), referrals: async () => decodeReferrals(REFERRALS) });
     await flush();
     fireEvent.click(screen.getByRole('button', { name: 'Copy referral code' }));
     await flush();
@@ -72,7 +74,7 @@ describe('ReferralsScreen', () => {
   });
 
   it('without a code: a dash, both copy buttons disabled and the bare origin as the link', async () => {
-    setup({ referralCode: fail, referrals: async () => REFERRALS });
+    setup({ referralCode: fail, referrals: async () => decodeReferrals(REFERRALS) });
     await flush();
     expect(screen.getByTestId('referral-code')).toHaveTextContent('—');
     expect(screen.getByTestId('invite-link')).toHaveTextContent(/^https:\/\/app\.example$/);
@@ -81,7 +83,7 @@ describe('ReferralsScreen', () => {
   });
 
   it('shows the counts, each milestone with its threshold, progress, badge and bar, and the invited users', async () => {
-    setup({ referralCode: async () => ({ code: 'DEMO2026' }), referrals: async () => REFERRALS });
+    setup({ referralCode: async () => decodeReferralCode({ code: 'DEMO2026' }), referrals: async () => decodeReferrals(REFERRALS) });
     await flush();
     expect(screen.getByText('Total Invited').nextElementSibling).toHaveTextContent('3');
     expect(screen.getByText('Package Qualified').nextElementSibling).toHaveTextContent('7');
@@ -105,7 +107,7 @@ describe('ReferralsScreen', () => {
   });
 
   it('a failed referrals list: the error in the invited card, zeros and no milestones', async () => {
-    setup({ referralCode: async () => ({ code: 'DEMO2026' }), referrals: fail });
+    setup({ referralCode: async () => decodeReferralCode({ code: 'DEMO2026' }), referrals: fail });
     await flush();
     const invitedCard = screen.getByRole('heading', { name: 'Invited Users' }).parentElement!;
     expect(within(invitedCard).getByRole('alert')).toHaveTextContent('Service unavailable.');
@@ -116,9 +118,9 @@ describe('ReferralsScreen', () => {
 
   it.each([
     ['loading', () => new Promise(() => undefined), 'Loading referrals...'],
-    ['empty', async () => ({ ...REFERRALS, invited: [] }), 'No invited users yet.'],
+    ['empty', async () => decodeReferrals({ ...REFERRALS, invited: [] }), 'No invited users yet.'],
   ])('%s invited list', async (_case, referrals, text) => {
-    setup({ referralCode: async () => ({ code: 'DEMO2026' }), referrals });
+    setup({ referralCode: async () => decodeReferralCode({ code: 'DEMO2026' }), referrals: referrals as never });
     await flush();
     expect(screen.getByText(text)).toBeInTheDocument();
   });

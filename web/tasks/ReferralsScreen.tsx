@@ -2,18 +2,18 @@
 import { useQuery } from '@tanstack/react-query';
 import { Copy, Gift, ShieldCheck, Users } from 'lucide-react';
 import { buildSettings } from '../client/settings';
-import { ErrorNotice, MutedText, SectionCard, StatCard, StatusPill } from '../shell';
-import type { InvitedUser, MilestoneRule } from './decode';
+import { ErrorNotice, MutedText, SectionCard, StatCard, StatusPill, useClient, useSessionGate } from '../shell';
+import type { InvitedUser, MilestoneRule } from './model';
 import { referralCodeQueryOptions, referralsQueryOptions } from './queries';
 import { NO_CODE, inviteLink, joinedDate, milestoneBadge, milestoneBarWidth, shownCode, thresholdLine } from './referralRules';
-import { useTasksClient } from './tasksClient';
 import { useCopyMark } from './useCopyMark';
 import './tasks.css';
 
 export function ReferralsScreen({ webAppOrigin = buildSettings.webAppOrigin }: { webAppOrigin?: string }) {
-  const client = useTasksClient();
-  const code = useQuery(referralCodeQueryOptions(client));
-  const referrals = useQuery(referralsQueryOptions(client));
+  const client = useClient();
+  const enabled = useSessionGate();
+  const code = useQuery(referralCodeQueryOptions(client, enabled));
+  const referrals = useQuery(referralsQueryOptions(client, enabled));
   const data = referrals.data;
   return (
     <div className="referrals-screen">

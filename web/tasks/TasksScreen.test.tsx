@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { decodeTaskGroups, decodeTasks, decodeTaskView } from '../client/responses';
 import { TasksScreen } from './TasksScreen';
 import { renderTasksScreen } from './testing';
+import type { FakeClientMethods } from '../test-support/fakeClient';
 
 // Only timeouts are faked: the countdown and the query cache's notifications run when a test moves the clock.
 beforeEach(() => {
@@ -42,12 +44,12 @@ const flush = async () => {
 const card = (title: string) => screen.getByRole('article', { name: title });
 const actionButton = (title = TASK.title) => within(card(title)).getAllByRole('button').at(-1)!;
 
-function setup(tasks: unknown[] = [TASK], extra: Record<string, unknown> = {}, frozen = false) {
+function setup(tasks: unknown[] = [TASK], extra: FakeClientMethods = {}, frozen = false) {
   const openLink = vi.fn(async () => undefined);
   const client = {
-    tasks: vi.fn(async () => tasks),
-    taskGroupProgress: vi.fn(async () => [GROUP]),
-    startTaskView: vi.fn(async () => ({ viewToken: 'tv_1', requiredViewSeconds: 15 })),
+    tasks: vi.fn(async () => decodeTasks(tasks)),
+    taskGroupProgress: vi.fn(async () => decodeTaskGroups([GROUP])),
+    startTaskView: vi.fn(async () => decodeTaskView({ viewToken: 'tv_1', requiredViewSeconds: 15 })),
     claimTask: vi.fn(async (_taskId: string, _args: unknown) => ({ message: "Reward claimed." })),
     ...extra,
   };
@@ -78,7 +80,7 @@ describe('TasksScreen', () => {
     const dashboard = vi.fn(async () => ({}));
     queryClient.setQueryData(['web-dashboard'], {});
     queryClient.getQueryCache().build(queryClient, { queryKey: ['web-dashboard'], queryFn: dashboard });
-    client.tasks.mockResolvedValue([{ ...TASK, claimableNow: false, latestClaim: { id: 'c1', claimedAt: '2026-12-14T10:00:00Z' } }]);
+    vi.mocked(client.tasks).mockResolvedValue(decodeTasks([{ ...TASK, claimableNow: false, latestClaim: { id: 'c1', claimedAt: '2026-12-14T10:00:00Z' } }]));
     fireEvent.click(actionButton());
     await flush();
     expect(client.claimTask).toHaveBeenCalledWith('task_video', { viewToken: 'tv_1' });
@@ -91,7 +93,7 @@ describe('TasksScreen', () => {
   });
 
   it('a task without viewing time can be claimed as soon as its link opens', async () => {
-    const { client } = setup([TASK], { startTaskView: vi.fn(async () => ({ viewToken: 'tv_0', requiredViewSeconds: 0 })) });
+    const { client } = setup([TASK], { startTaskView: vi.fn(async () => decodeTaskView({ viewToken: 'tv_0', requiredViewSeconds: 0 })) });
     await flush();
     fireEvent.click(actionButton());
     await flush();
@@ -127,7 +129,7 @@ describe('TasksScreen', () => {
 
   it('a refused claim shows under the list until the next claim, which sends the same token', async () => {
     const claimTask = vi.fn().mockRejectedValueOnce(new Error('Keep the task open for 9 more seconds.'));
-    const { client } = setup([TASK], { startTaskView: vi.fn(async () => ({ viewToken: 'tv_9', requiredViewSeconds: 0 })), claimTask });
+    setup([TASK], { startTaskView: vi.fn(async () => decodeTaskView({ viewToken: 'tv_9', requiredViewSeconds: 0 })), claimTask });
     await flush();
     fireEvent.click(actionButton());
     await flush();
@@ -142,7 +144,7 @@ describe('TasksScreen', () => {
     await flush();
     expect(actionButton()).toHaveTextContent('Claiming...');
     expect(within(tasksCard).queryByText('Keep the task open for 9 more seconds.')).toBeNull();
-    expect(client.claimTask.mock.calls.map((c) => c[1])).toEqual([{ viewToken: 'tv_9' }, { viewToken: 'tv_9' }]);
+    expect(claimTask.mock.calls.map((c) => c[1])).toEqual([{ viewToken: 'tv_9' }, { viewToken: 'tv_9' }]);
     resolveClaim();
     await flush();
   });
@@ -189,7 +191,7 @@ describe('TasksScreen', () => {
     ['loading', () => new Promise(() => undefined), 'Loading tasks...', 'Loading extra rewards...'],
     ['empty', async () => [], 'No tasks available.', 'No extra rewards available.'],
   ])('%s states of both lists', async (_case, answer, tasksText, groupsText) => {
-    renderTasksScreen(<TasksScreen openLink={vi.fn()} />, { client: { tasks: vi.fn(answer), taskGroupProgress: vi.fn(answer) } });
+    renderTasksScreen(<TasksScreen openLink={vi.fn()} />, { client: { tasks: vi.fn(answer as never), taskGroupProgress: vi.fn(answer as never) } });
     await flush();
     expect(screen.getByText(tasksText)).toBeInTheDocument();
     expect(screen.getByText(groupsText)).toBeInTheDocument();
@@ -206,7 +208,7 @@ describe('TasksScreen', () => {
 
   it('a group without a target reads 0% and 0 / 0, and unset rewards read "Not configured"', async () => {
     const empty = { ...GROUP, group: { id: 'g0', name: 'Soon', description: 'Coming later.' }, requiredTaskCount: null, totalTasks: 0, completedCount: 0, rewards: [] };
-    setup([TASK], { taskGroupProgress: vi.fn(async () => [empty, { ...GROUP, allCompleted: true }]) });
+    setup([TASK], { taskGroupProgress: vi.fn(async () => decodeTaskGroups([empty, { ...GROUP, allCompleted: true }])) });
     await flush();
     const soon = within(screen.getByRole('article', { name: 'Soon' }));
     expect(soon.getByText('0%')).toBeInTheDocument();

@@ -2,18 +2,18 @@
 import { useCallback } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { TriangleAlert } from 'lucide-react';
-import { ErrorNotice, MutedText, SectionCard, useAccountFrozen } from '../shell';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import { ErrorNotice, MutedText, SectionCard, useAccountFrozen, useClient, useSessionGate } from '../shell';
 import { openTaskLink, type LinkOpener } from './openTaskLink';
 import { taskGroupsQueryOptions, tasksQueryOptions } from './queries';
 import { TaskCard } from './TaskCard';
 import { TaskGroupCard } from './TaskGroupCard';
-import { useTasksClient, type TasksClient } from './tasksClient';
 import { useClaimTask } from './useClaimTask';
 import { useShownText } from './useTasksTexts';
 import './tasks.css';
 
 export function TasksScreen({ openLink = openTaskLink }: { openLink?: LinkOpener }) {
-  const client = useTasksClient();
+  const client = useClient();
   const accountFrozen = useAccountFrozen();
   const { cmsText } = useShownText();
   const frozenText = cmsText('web.tasks.task_actions_are_unavailable_while_your_account_is_frozen');
@@ -34,7 +34,7 @@ export function TasksScreen({ openLink = openTaskLink }: { openLink?: LinkOpener
 }
 
 interface TaskListProps {
-  client: TasksClient;
+  client: RavelbloomClient;
   accountFrozen: boolean;
   frozenText: string;
   openLink: LinkOpener;
@@ -42,7 +42,7 @@ interface TaskListProps {
 
 function TaskList({ client, accountFrozen, frozenText, openLink }: TaskListProps) {
   const { cmsText } = useShownText();
-  const tasks = useQuery(tasksQueryOptions(client));
+  const tasks = useQuery(tasksQueryOptions(client, useSessionGate()));
   const claim = useClaimTask(client, accountFrozen, frozenText);
   const onClaim = useCallback((taskId: string, viewToken: string | null) => claim.mutate({ taskId, viewToken }), [claim]);
   const startView = useCallback((taskId: string) => client.startTaskView(taskId), [client]);
@@ -73,9 +73,9 @@ function TaskList({ client, accountFrozen, frozenText, openLink }: TaskListProps
   );
 }
 
-function TaskGroupList({ client }: { client: TasksClient }) {
+function TaskGroupList({ client }: { client: RavelbloomClient }) {
   const { cmsText } = useShownText();
-  const groups = useQuery(taskGroupsQueryOptions(client));
+  const groups = useQuery(taskGroupsQueryOptions(client, useSessionGate()));
   if (groups.isPending) return <MutedText>{cmsText('web.tasks.loading_extra_rewards')}</MutedText>;
   if (groups.isError) return <ErrorNotice error={groups.error} />;
   if (groups.data.length === 0) return <MutedText>{cmsText('web.tasks.no_extra_rewards_available')}</MutedText>;

@@ -1,17 +1,20 @@
 // Query options of the tasks and referrals screens (the cache defaults apply; nothing polls).
 import { queryOptions } from '@tanstack/react-query';
-import { decodeReferralCode, decodeReferrals, decodeTaskGroups, decodeTasks } from './decode';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import type { QueryEnabled } from '../shell';
 import { taskKeys } from './keys';
-import type { TasksClient } from './tasksClient';
+import { toGroupProgress, toReferrals, toTaskItem } from './model';
 
-export const tasksQueryOptions = (client: TasksClient) =>
-  queryOptions({ queryKey: taskKeys.tasks, queryFn: async () => decodeTasks(await client.tasks()) });
+type Client<K extends keyof RavelbloomClient> = Pick<RavelbloomClient, K>;
 
-export const taskGroupsQueryOptions = (client: TasksClient) =>
-  queryOptions({ queryKey: taskKeys.taskGroups, queryFn: async () => decodeTaskGroups(await client.taskGroupProgress()) });
+export const tasksQueryOptions = (client: Client<'tasks'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: taskKeys.tasks(), queryFn: async () => (await client.tasks()).map(toTaskItem), enabled });
 
-export const referralCodeQueryOptions = (client: TasksClient) =>
-  queryOptions({ queryKey: taskKeys.referralCode, queryFn: async () => decodeReferralCode(await client.referralCode()) });
+export const taskGroupsQueryOptions = (client: Client<'taskGroupProgress'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: taskKeys.taskGroups(), queryFn: async () => (await client.taskGroupProgress()).map(toGroupProgress), enabled });
 
-export const referralsQueryOptions = (client: TasksClient) =>
-  queryOptions({ queryKey: taskKeys.referrals, queryFn: async () => decodeReferrals(await client.referrals()) });
+export const referralCodeQueryOptions = (client: Client<'referralCode'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: taskKeys.referralCode(), queryFn: async () => (await client.referralCode()).code || null, enabled });
+
+export const referralsQueryOptions = (client: Client<'referrals'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: taskKeys.referrals(), queryFn: async () => toReferrals(await client.referrals()), enabled });

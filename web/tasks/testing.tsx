@@ -1,30 +1,23 @@
-// Renders a tasks-feature screen inside the caches and services it reads. Service calls that a
-// test does not list fail loudly.
+// Renders a tasks-feature screen inside the caches and services it reads; service calls a test
+// does not list fail loudly.
 import type { ReactNode } from 'react';
 import { render } from '@testing-library/react';
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { vi } from 'vitest';
-import { ShellServicesProvider, type ShellServices } from '../shell/services';
 import { AccountFrozenContext } from '../shell/frozen';
+import type { FakeClientMethods } from '../test-support/fakeClient';
+import { createTestQueryClient } from '../test-support/queryClient';
+import { createTestServices, TestServices } from '../test-support/services';
 
-export function renderTasksScreen(ui: ReactNode, options: { frozen?: boolean; client?: Record<string, unknown> } = {}) {
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const listed: Record<string, unknown> = { publicCmsEntries: vi.fn(async () => []), ...options.client };
-  const client = new Proxy(listed, {
-    get: (target, name: string) => target[name] ?? (() => Promise.reject(new Error(`unexpected call: ${name}`))),
-  });
-  const services = {
-    client,
-    tokenStore: { getAccessToken: async () => 'token', clearTokens: async () => undefined },
-    unlockTokenStore: { clearUnlockToken: () => undefined },
-    replaceRoute: () => undefined,
-  } as unknown as ShellServices;
+export function renderTasksScreen(ui: ReactNode, options: { frozen?: boolean; client?: FakeClientMethods } = {}) {
+  const queryClient = createTestQueryClient();
+  const services = createTestServices({ publicCmsEntries: vi.fn(async () => []), ...options.client });
   const view = render(
-    <ShellServicesProvider services={services}>
+    <TestServices services={services}>
       <QueryClientProvider client={queryClient}>
         <AccountFrozenContext.Provider value={options.frozen ?? false}>{ui}</AccountFrozenContext.Provider>
       </QueryClientProvider>
-    </ShellServicesProvider>,
+    </TestServices>,
   );
-  return { ...view, queryClient };
+  return { ...view, queryClient, services };
 }

@@ -1,6 +1,7 @@
 // The state of one task's action button: the view step, the countdown of the viewing time, the claim.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { decodeTaskView } from './decode';
+import type { TaskViewResponse } from '../client/responses';
+import { toTaskView } from './model';
 import { isOpenableLink, type LinkOpener } from './openTaskLink';
 import { initialTaskActionState, type TaskActionState, type TaskItem } from './taskRules';
 
@@ -8,7 +9,7 @@ export interface TaskActionDeps {
   task: TaskItem;
   accountFrozen: boolean;
   onClaim(viewToken: string | null): void;
-  startView(taskId: string): Promise<unknown>;
+  startView(taskId: string): Promise<TaskViewResponse>;
   openLink: LinkOpener;
   frozenText: string;
   failedText: string;
@@ -53,7 +54,7 @@ export function useTaskAction({ task, accountFrozen, onClaim, startView, openLin
     if (!isOpenableLink(task.linkUrl)) return update({ error: failedText });
     update({ opening: true, error: null });
     try {
-      const { viewToken, requiredViewSeconds } = decodeTaskView(await startView(task.id));
+      const { viewToken, requiredViewSeconds } = toTaskView(await startView(task.id));
       await openLink(task.linkUrl);
       if (requiredViewSeconds <= 0) update({ viewToken, canClaim: true });
       else update({ viewToken, canClaim: false, secondsLeft: requiredViewSeconds });
