@@ -39,9 +39,13 @@ const taskCard = (page: Page, title: string) => page.getByRole('article', { name
 const taskButton = (page: Page, title: string) => taskCard(page, title).getByRole('button');
 const sidebar = (page: Page) => page.getByRole('navigation', { name: 'Main' });
 
-/** Presses the task's button from the keyboard, waits for the link's window and checks how it was opened. */
+/**
+ * Presses the task's button from the keyboard, waits for the link's window and checks how it was
+ * opened. The page's clock is paused first, so the countdown moves only when the test moves it.
+ */
 async function openTaskByKeyboard(page: Page, context: BrowserContext, title: string, seconds: number) {
   await taskButton(page, title).focus();
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 2000));
   const popup = context.waitForEvent('page');
   await page.keyboard.press('Enter');
   const opened = await popup;
@@ -61,6 +65,8 @@ async function countDown(page: Page, title: string, seconds: number) {
   }
   await page.clock.runFor(1000);
   await expect.poll(() => taskButton(page, title).innerText()).toBe('Claim Reward');
+  // The cache's own timers (its notifications after a refetch) run again.
+  await page.clock.resume();
 }
 
 async function dashboardFigures(page: Page) {
@@ -97,8 +103,7 @@ describe('tasks', () => {
     const { page, context } = await openTab('tasks', user);
     await openTaskByKeyboard(page, context, VIDEO_TASK, 15);
     // Only the page's clock moves: for the stand-in the link has been open for a moment.
-    await page.clock.runFor(15_000);
-    for (let i = 0; i < 15 && (await taskButton(page, VIDEO_TASK).innerText()) !== 'Claim Reward'; i += 1) await page.clock.runFor(1000);
+    await countDown(page, VIDEO_TASK, 15);
     await taskButton(page, VIDEO_TASK).click();
     const tasksCard = page.locator('section', { has: page.getByRole('heading', { name: 'Tasks', exact: true }) });
     await tasksCard.locator('.error-notice').waitFor();
