@@ -3,7 +3,7 @@
 // stand-in refuses a claim made before its own clock has passed that time and pays one made
 // after it; an account registered from the demo user's invite link shows up in its referrals.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
+import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { signInByApi, useE2e } from './harness';
 
 const env = useE2e();
@@ -39,12 +39,21 @@ const taskCard = (page: Page, title: string) => page.getByRole('article', { name
 const taskButton = (page: Page, title: string) => taskCard(page, title).getByRole('button');
 const sidebar = (page: Page) => page.getByRole('navigation', { name: 'Main' });
 
+/** Moves the focus with the Tab key alone until it reaches the target. */
+async function tabTo(page: Page, target: Locator) {
+  for (let presses = 0; presses < 60; presses += 1) {
+    if (await target.evaluate((element) => element === document.activeElement)) return;
+    await page.keyboard.press('Tab');
+  }
+  throw new Error('the Tab key never reached the target');
+}
+
 /**
  * Presses the task's button from the keyboard, waits for the link's window and checks how it was
  * opened. The page's clock is paused first, so the countdown moves only when the test moves it.
  */
 async function openTaskByKeyboard(page: Page, context: BrowserContext, title: string, seconds: number) {
-  await taskButton(page, title).focus();
+  await tabTo(page, taskButton(page, title));
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 2000));
   const popup = context.waitForEvent('page');
   await page.keyboard.press('Enter');
@@ -87,7 +96,9 @@ describe('tasks', () => {
     await openTaskByKeyboard(page, context, VIDEO_TASK, 15);
     await countDown(page, VIDEO_TASK, 15);
     await env.sim.advanceClock(15_000);
-    await taskButton(page, VIDEO_TASK).focus();
+    // The button was disabled while counting: the focus comes back to it from its neighbour.
+    await page.keyboard.press('Shift+Tab');
+    await tabTo(page, taskButton(page, VIDEO_TASK));
     await page.keyboard.press('Enter');
     await expect.poll(() => taskButton(page, VIDEO_TASK).innerText()).toBe('Completed');
     await expect.poll(() => taskCard(page, VIDEO_TASK).getByText('Done').count()).toBe(1);
@@ -129,7 +140,7 @@ describe('referrals', () => {
 
     // The copy buttons work from the keyboard.
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: env.sim.url });
-    await page.getByRole('button', { name: 'Copy invite link' }).focus();
+    await tabTo(page, page.getByRole('button', { name: 'Copy invite link' }));
     await page.keyboard.press('Enter');
     await page.getByText('Copied').waitFor();
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link.toString());
