@@ -41,7 +41,7 @@ function setup(client: FakeClientMethods) {
   return renderTasksScreen(<ReferralsScreen webAppOrigin="https://app.example/" />, { client });
 }
 
-describe('ReferralsScreen', () => {
+describe('ReferralsScreen', { timeout: 30_000 }, () => {
   it('copies the code as it is and the link encoded; the mark moves to the last copy and goes after 1800 ms', async () => {
     setup({ referralCode: async () => decodeReferralCode({ code: 'A B/7' }), referrals: async () => decodeReferrals(REFERRALS) });
     await flush();

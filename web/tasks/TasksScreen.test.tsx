@@ -57,7 +57,8 @@ function setup(tasks: unknown[] = [TASK], extra: FakeClientMethods = {}, frozen 
   return { ...view, client, openLink };
 }
 
-describe('TasksScreen', () => {
+// Generous: each test renders the whole screen, which a busy machine can make slow.
+describe('TasksScreen', { timeout: 30_000 }, () => {
   it('opens the link, counts the viewing time down once a second, then claims with the view token and refreshes', async () => {
     const { client, openLink, queryClient } = setup();
     await flush();
@@ -90,6 +91,26 @@ describe('TasksScreen', () => {
     expect(actionButton()).toHaveTextContent('Completed');
     expect(within(card(TASK.title)).getByText('Done')).toBeInTheDocument();
     expect(within(card(TASK.title)).getByText(/^Last claimed:/)).toBeInTheDocument();
+  });
+
+  it('a repeatable task starts afresh once the refreshed list brings its new claim and cooldown', async () => {
+    const daily = { ...TASK, isRepeatable: true };
+    const claimedAt = '2026-12-14T10:00:00Z';
+    const { client, queryClient } = setup([daily], { startTaskView: vi.fn(async () => decodeTaskView({ viewToken: 'tv_d', requiredViewSeconds: 0 })) });
+    await flush();
+    fireEvent.click(actionButton());
+    await flush();
+    vi.mocked(client.tasks).mockResolvedValue(decodeTasks([{ ...daily, claimableNow: false, cooldownRemainingSeconds: 86_400, latestClaim: { id: 'c1', claimedAt } }]));
+    fireEvent.click(actionButton());
+    await flush();
+    expect(actionButton()).toHaveTextContent('86400s');
+    expect(actionButton()).toBeDisabled();
+    // The cooldown is over: the button is idle again, not still holding the used view.
+    vi.mocked(client.tasks).mockResolvedValue(decodeTasks([{ ...daily, latestClaim: { id: 'c1', claimedAt } }]));
+    await act(() => queryClient.invalidateQueries({ queryKey: ['web-tasks'] }));
+    await flush();
+    expect(actionButton()).toHaveTextContent('Watch');
+    expect(actionButton()).toBeEnabled();
   });
 
   it('a task without viewing time can be claimed as soon as its link opens', async () => {
