@@ -25,7 +25,7 @@ if (!button || button.disabled || button.textContent.trim() !== arguments[1]) re
 button.setAttribute('data-e2e', 'task-action');
 return true;
 """
-BUTTON_TEXT = "return document.querySelector('[data-e2e=task-action]')?.textContent.trim() ?? '';"
+COUNTING_DOWN = "return /^Verifying \\d+s$/.test(document.querySelector('[data-e2e=task-action]')?.textContent.trim() ?? '');"
 
 
 class TaskLinkTest(HostTest):
@@ -68,7 +68,7 @@ class TaskLinkTest(HostTest):
             session.click("[data-e2e=task-action]")
 
             self.assertEqual(read_lines(self.record, 1), [TASK_LINK])
-            session.wait_for("return /^Verifying \\d+s$/.test(" + BUTTON_TEXT.replace("return ", "") + ")")
+            session.wait_for(COUNTING_DOWN)
             self.assertEqual(session.url(), ORIGIN + "/#tasks")
             self.assertEqual(session._call("GET", f"/session/{session.id}/window/handles"), handles)
             time.sleep(1)
