@@ -4,7 +4,7 @@
 // after it; an account registered from the demo user's invite link shows up in its referrals.
 import { beforeEach, describe, expect, test } from 'vitest';
 import type { BrowserContext, Locator, Page } from 'playwright-core';
-import { blockingFindings, checkAccessibility, signInByApi, useE2e } from './harness';
+import { expectAccessible, signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 // Each test is a whole user flow; on a busy machine it can take well over a minute.
@@ -40,18 +40,6 @@ async function openTab(tab: string, user?: { email: string; password: string }) 
 const taskCard = (page: Page, title: string) => page.getByRole('article', { name: title });
 const taskButton = (page: Page, title: string) => taskCard(page, title).getByRole('button');
 const sidebar = (page: Page) => page.getByRole('navigation', { name: 'Main' });
-
-// The frame's brand button and bell still name themselves without their visible text (their fix
-// belongs to the frame); every other serious or critical finding fails.
-const FRAME_NAMES_PENDING = ['.sidebar__brand', 'button[aria-label="Notifications"]'];
-
-async function expectScreenAccessible(page: Page, label: string) {
-  const report = await checkAccessibility(page, label);
-  const violations = report.violations
-    .map((v) => ({ ...v, targets: v.targets.filter((t) => v.id !== 'label-content-name-mismatch' || !FRAME_NAMES_PENDING.includes(t)) }))
-    .filter((v) => v.targets.length > 0);
-  expect(blockingFindings({ ...report, violations })).toEqual([]);
-}
 
 /** Moves the focus with the Tab key alone until it reaches the target. */
 async function tabTo(page: Page, target: Locator) {
@@ -135,7 +123,7 @@ describe('tasks', () => {
     expect(await tasksCard.locator('.error-notice').innerText()).toMatch(/^Keep the task open for \d+ more seconds\.$/);
     expect((await env.sim.requests('/tasks/task_video/claim')).map((r) => r.status)).toEqual([400]);
     expect(await taskButton(page, VIDEO_TASK).innerText()).toBe('Claim Reward');
-    await expectScreenAccessible(page, 'tasks with a refused claim');
+    await expectAccessible(page, 'tasks with a refused claim');
 
     await env.sim.advanceClock(15_000);
     await taskButton(page, VIDEO_TASK).click();
@@ -158,7 +146,7 @@ describe('referrals', () => {
     await tabTo(page, page.getByRole('button', { name: 'Copy invite link' }));
     await page.keyboard.press('Enter');
     await page.getByText('Copied').waitFor();
-    await expectScreenAccessible(page, 'referrals with a copied link');
+    await expectAccessible(page, 'referrals with a copied link');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link.toString());
 
     // The visitor follows the link, here on the stand-in's origin.
