@@ -55,7 +55,8 @@ describe('accessibility check', () => {
       button.className = 'planted';
       document.querySelector('main')!.append(button);
     });
-    await expect(expectAccessible(page, 'planted')).rejects.toThrow(/button-name \(critical\).*\.planted/s);
+    // axe names the element by its shortest unique selector: the page's only button.
+    await expect(expectAccessible(page, 'planted')).rejects.toThrow(/planted: 1 serious or critical[\s\S]*button-name \(critical\): .* at button$/);
   });
 
   test.each(THEMES.flatMap((theme) => PUBLIC_PAGES.map((path) => [path, theme] as const)))(
