@@ -3,6 +3,7 @@ import { chainByKey } from './chains.js';
 import { HttpError, conflict } from './http.js';
 import { activePackage, freeRewardUsdt, packagePayoutUsdt } from './ledger.js';
 import { fromMicros, toMicros } from './money.js';
+import { payReferralMilestones } from './referrals.js';
 import type { Sim } from './sim.js';
 import type { PackagePlan, PaymentIntent, User, UserPackage, Withdrawal } from './state.js';
 
@@ -81,6 +82,8 @@ export function activatePackage(sim: Sim, user: User, plan: PackagePlan, amountU
     completedAt: null,
   };
   sim.state.userPackages.push(pkg);
+  const referrer = user.referredBy ? sim.state.users.get(user.referredBy) : undefined;
+  if (referrer) payReferralMilestones(sim, referrer);
   return pkg;
 }
 

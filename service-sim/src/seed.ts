@@ -98,13 +98,14 @@ export function seedBase(sim: Sim) {
   s.tasks = [
     { id: 'task_follow', title: 'Follow Ravelbloom', description: 'Visit our community page.', linkUrl: 'https://ravelbloom.example/community', isRepeatable: false, cooldownSeconds: 0, requiredViewSeconds: 10, rewardPoints: 50, displayRewardText: '+50 points', rewardType: 'points', actionLabel: 'Visit', groupId: 'group_start' },
     { id: 'task_guide', title: 'Read the guide', description: 'Learn how earning works.', linkUrl: 'https://ravelbloom.example/guide', isRepeatable: false, cooldownSeconds: 0, requiredViewSeconds: 15, rewardPoints: 30, displayRewardText: null, rewardType: 'points', actionLabel: null, groupId: 'group_start' },
+    { id: 'task_video', title: 'Watch the intro video', description: 'See how Ravelbloom works in two minutes.', linkUrl: 'https://youtu.be/ravelbloom-intro', isRepeatable: false, cooldownSeconds: 0, requiredViewSeconds: 15, rewardPoints: 40, displayRewardText: '+40 points', rewardType: 'points', actionLabel: 'Watch', groupId: null },
     { id: 'task_daily', title: 'Daily check-in', description: 'Open the daily news.', linkUrl: 'https://ravelbloom.example/news', isRepeatable: true, cooldownSeconds: 86_400, requiredViewSeconds: 5, rewardPoints: 20, displayRewardText: '+20 points', rewardType: 'points', actionLabel: 'Check in', groupId: null },
   ];
   s.taskGroups = [
     { id: 'group_start', name: 'Getting Started', description: 'Finish the first tasks for a bonus.', requiredTaskCount: 2, rewards: [{ displayRewardText: '+100 bonus points', rewardType: 'points', rewardPoints: 100 }] },
   ];
   s.referralMilestones = [
-    { id: 'ms_3', title: 'Three package friends', description: 'Invite three friends who buy a package.', threshold: 3, rewardText: '25 USDT bonus' },
+    { id: 'ms_3', title: 'Three package friends', description: 'Invite three friends who buy a package.', threshold: 3, rewardText: '+500 bonus points', rewardPoints: 500 },
   ];
   const post = (id: string, fields: Partial<Announcement> & { title: string; content: string; daysAgo: number }): Announcement => ({
     id,

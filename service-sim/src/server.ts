@@ -12,7 +12,9 @@ import { registerContentRoutes } from './routes/content.js';
 import { registerControlRoutes, resetState } from './routes/control.js';
 import { registerEarningRoutes } from './routes/earning.js';
 import { registerProfileRoutes } from './routes/profile.js';
+import { registerReferralRoutes } from './routes/referrals.js';
 import { registerRecordRoutes } from './routes/records.js';
+import { registerTaskRoutes } from './routes/tasks.js';
 import { registerWithdrawalRoutes } from './routes/withdrawals.js';
 import { Sim } from './sim.js';
 import { serveStatic } from './static.js';
@@ -45,6 +47,8 @@ export function buildApiRouter(): Router {
   registerContentRoutes(router);
   registerProfileRoutes(router);
   registerEarningRoutes(router);
+  registerTaskRoutes(router);
+  registerReferralRoutes(router);
   registerCatalogRoutes(router);
   registerWithdrawalRoutes(router);
   registerRecordRoutes(router);

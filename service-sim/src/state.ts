@@ -212,6 +212,16 @@ export interface TaskGroup {
   rewards: { displayRewardText: string; rewardType: string; rewardPoints: number }[];
 }
 
+/** A referral reward paid each time `threshold` more invited users have bought a package. */
+export interface ReferralMilestone {
+  id: string;
+  title: string;
+  description: string | null;
+  threshold: number;
+  rewardText: string;
+  rewardPoints: number;
+}
+
 export interface TaskClaim { id: string; userId: string; taskId: string; claimedAt: string }
 export interface TaskView { token: string; userId: string; taskId: string; startedAt: number; requiredViewSeconds: number; used: boolean }
 
@@ -319,7 +329,7 @@ export interface SimState {
   taskClaims: TaskClaim[];
   taskViews: Map<string, TaskView>;
   tapSessions: Map<string, TapSession>;
-  referralMilestones: { id: string; title: string; description: string | null; threshold: number; rewardText: string }[];
+  referralMilestones: ReferralMilestone[];
   requestLog: RequestLogEntry[];
   nextId: number;
 }

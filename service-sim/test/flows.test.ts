@@ -157,6 +157,67 @@ test('a task claim needs its view token and the viewing time; a group bonus foll
   assert.equal(daily.claimableNow, true);
 });
 
+test('a claim answers a view of this task that was kept open: other tasks\' and used tokens fail', async () => {
+  const other = (await sim.call('POST', '/tasks/task_follow/view', { token, body: {} })).body.viewToken;
+  const view = (await sim.call('POST', '/tasks/task_daily/view', { token, body: {} })).body;
+  assert.equal(view.requiredViewSeconds, 5);
+  sim.advance(10_000);
+  const before = (await sim.call('GET', '/me/dashboard', { token })).body;
+  const cases = [
+    [{}, 'task_view_required'],
+    [{ viewToken: 'tv_made_up' }, 'task_view_invalid'],
+    [{ viewToken: other }, 'task_view_invalid'],
+  ] as const;
+  for (const [body, code] of cases) {
+    const refused = await sim.call('POST', '/tasks/task_daily/claim', { token, body });
+    assert.deepEqual([refused.status, refused.body.code], [400, code], JSON.stringify(body));
+  }
+  const claimed = await sim.call('POST', '/tasks/task_daily/claim', { token, body: { viewToken: view.viewToken } });
+  assert.equal(claimed.status, 200);
+  const after = (await sim.call('GET', '/me/dashboard', { token })).body;
+  assert.equal(Number(after.points.available), Number(before.points.available) + 20);
+  assert.equal(after.tasks.completedTotal, before.tasks.completedTotal + 1);
+
+  // Repeatable: the cooldown blocks a new view and the old token, and then it ends.
+  const cooling = (await sim.call('GET', '/tasks', { token })).body.find((t: any) => t.id === 'task_daily');
+  assert.deepEqual([cooling.claimableNow, cooling.cooldownRemainingSeconds], [false, 86_400]);
+  assert.equal((await sim.call('POST', '/tasks/task_daily/view', { token, body: {} })).body.code, 'task_not_claimable');
+  assert.equal((await sim.call('POST', '/tasks/task_daily/claim', { token, body: { viewToken: view.viewToken } })).body.code, 'task_cooldown');
+  sim.advance(86_400_000);
+  token = (await sim.login()).accessToken;
+  const reused = await sim.call('POST', '/tasks/task_daily/claim', { token, body: { viewToken: view.viewToken } });
+  assert.equal(reused.body.code, 'task_view_invalid', 'a view pays once');
+});
+
+test('a task without a viewing time still needs a view, and a frozen account cannot open one', async () => {
+  await sim.call('POST', '/__sim/tasks', { body: { id: 'task_now', title: 'Quick look', linkUrl: 'https://example.test/now', rewardPoints: 5 } });
+  assert.equal((await sim.call('POST', '/tasks/task_now/claim', { token, body: {} })).body.code, 'task_view_required');
+  const view = (await sim.call('POST', '/tasks/task_now/view', { token, body: {} })).body;
+  assert.equal(view.requiredViewSeconds, 0);
+  assert.equal((await sim.call('POST', '/tasks/task_now/claim', { token, body: { viewToken: view.viewToken } })).status, 200);
+  await sim.call('POST', '/__sim/users/status', { body: { email: 'demo@ravelbloom.example', status: 'frozen' } });
+  const frozen = await sim.call('POST', '/tasks/task_video/view', { token, body: {} });
+  assert.deepEqual([frozen.status, frozen.body.code], [403, 'account_frozen']);
+});
+
+/** Registers a user with the demo's code, verifies the email and signs in. */
+async function invite(nickname: string): Promise<string> {
+  const email = `${nickname}@example.test`;
+  const registered = await sim.call('POST', '/auth/register', { body: { email, nickname, password: `${nickname}-pass`, referralCode: 'demo2026', agreementAccepted: true, agreementVersionKey: 'user-agreement-2026-01' } });
+  assert.equal(registered.status, 201);
+  const [mail] = (await sim.call(`GET`, `/__sim/mailbox?to=${email}`)).body.messages;
+  await sim.call('POST', '/auth/verify-email', { body: { token: new URL(mail.link).searchParams.get('token') } });
+  return (await sim.login(email, `${nickname}-pass`)).accessToken;
+}
+
+async function buyStarter(buyer: string, hashDigit: string) {
+  const intent = (await sim.call('POST', '/purchase/package', { token: buyer, body: { packageKey: 'starter', paymentTokenId: 'tok_usdt_bsc' } })).body.paymentIntent;
+  await sim.call('POST', `/purchase/${intent.id}/authorize-wallet`, { token: buyer, body: { senderWalletAddress: `0x${'1'.repeat(40)}`, walletSignature: `0x${'2'.repeat(130)}` } });
+  await sim.call('POST', `/purchase/${intent.id}/submit`, { token: buyer, body: { txHash: `0x${hashDigit.repeat(64)}` } });
+  sim.advance(3_500);
+  assert.equal((await sim.call('GET', `/purchase/${intent.id}`, { token: buyer })).body.status, 'confirmed');
+}
+
 test('registration through a referral link shows up in the referrer\'s list', async () => {
   await sim.call('POST', '/auth/register', { body: { email: 'friend@example.test', nickname: 'friend', password: 'friend-pass', referralCode: 'demo2026', agreementAccepted: true, agreementVersionKey: 'user-agreement-2026-01' } });
   const referrals = (await sim.call('GET', '/me/referrals', { token })).body;
@@ -165,6 +226,32 @@ test('registration through a referral link shows up in the referrer\'s list', as
   assert.equal(friend.emailVerifiedAt, null);
   const [mail] = (await sim.call('GET', '/__sim/mailbox?to=friend@example.test')).body.messages;
   assert.match(mail.link, /^http:\/\/127\.0\.0\.1:\d+\/verify-email\?token=/);
+});
+
+test('invited users qualify by verifying and buying a package; the milestone pays once when reached', async () => {
+  const before = (await sim.call('GET', '/me/referrals', { token })).body;
+  assert.deepEqual([before.totalInvited, before.qualifiedInvited, before.packageQualifiedInvited], [2, 2, 1]);
+  assert.deepEqual(before.milestoneRules.map((r: any) => [r.threshold, r.currentMilestoneProgress, r.completedMilestones]), [[3, 1, 0]]);
+  const points = async () => Number((await sim.call('GET', '/me/dashboard', { token })).body.points.available);
+  const startPoints = await points();
+
+  await buyStarter(await invite('ada'), 'd');
+  const ada = (await sim.call('GET', '/me/referrals', { token })).body.invited.find((i: any) => i.invitedUser.nickname === 'ada');
+  assert.deepEqual([ada.status, ada.packagePurchaseQualifiedCount, Boolean(ada.emailVerifiedAt)], ['qualified', 1, true]);
+  assert.equal(await points(), startPoints, 'two of three: nothing paid yet');
+
+  await buyStarter(await invite('bea'), 'e');
+  const after = (await sim.call('GET', '/me/referrals', { token })).body;
+  assert.deepEqual(after.milestoneRules.map((r: any) => [r.currentMilestoneProgress, r.completedMilestones, r.packageQualifiedInvited]), [[0, 1, 3]]);
+  assert.equal(await points(), startPoints + 500);
+  const history = (await sim.call('GET', '/me/history?type=referrals', { token })).body.items;
+  assert.equal(history.filter((h: any) => /Referral Milestone/.test(h.title)).length, 1);
+});
+
+test('a milestone rule without a positive threshold is never reached', async () => {
+  sim.running.sim.state.referralMilestones.push({ id: 'ms_zero', title: '', description: null, threshold: 0, rewardText: 'nothing', rewardPoints: 9 });
+  const rules = (await sim.call('GET', '/me/referrals', { token })).body.milestoneRules;
+  assert.deepEqual(rules.map((r: any) => [r.threshold, r.currentMilestoneProgress, r.completedMilestones]), [[3, 1, 0], [0, 0, 0]]);
 });
 
 test('a post published through the control API reaches the feeds, the unread count and the notifications', async () => {

@@ -5,6 +5,7 @@ import type { Dashboard, UserRecord } from '../client/responses';
 import type { TabKey } from '../shell/navigation';
 import { AppLockSettingsSection } from '../shell/lock/AppLockSettingsSection';
 import { DashboardScreen, TapScreen, useShellTap } from '../earning';
+import { ReferralsScreen, TasksScreen } from '../tasks';
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -34,6 +35,8 @@ function DashboardTab({ dashboard, setActiveTab }: Pick<TabScreenContext, 'dashb
 export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   dashboard: ({ dashboard, setActiveTab }) => <DashboardTab dashboard={dashboard} setActiveTab={setActiveTab} />,
   tap: () => <TapTab />,
+  tasks: () => <TasksScreen />,
+  referrals: () => <ReferralsScreen />,
   // Until the full settings screen lands, the tab holds its App Lock card.
   settings: () => <AppLockSettingsSection />,
 };

@@ -165,6 +165,77 @@ export const decodeTapBatch = response('tap batch', {
 });
 export type TapBatchResponse = ReturnType<typeof decodeTapBatch>;
 
+const taskRecord = record({
+  id,
+  title: text,
+  description: text,
+  linkUrl: text,
+  isRepeatable: flag,
+  latestClaim: record({ id, claimedAt: text }),
+  cooldownRemainingSeconds: count,
+  claimableNow: flag,
+  displayRewardText: text,
+  rewardType: text,
+  actionLabel: text,
+});
+export type TaskRecord = NonNullable<ReturnType<typeof taskRecord>>;
+
+/** The tasks on offer: a bare list, or one wrapped in `items`. */
+export function decodeTasks(value: unknown): TaskRecord[] {
+  return list(taskRecord, { wrapped: true })(value, 'tasks');
+}
+
+const taskGroupRecord = record({
+  group: record({ id, name: text, description: text }),
+  requiredTaskCount: count,
+  totalTasks: count,
+  completedCount: count,
+  allCompleted: flag,
+  rewards: list(record({ displayRewardText: text, rewardType: text })),
+});
+export type TaskGroupRecord = NonNullable<ReturnType<typeof taskGroupRecord>>;
+
+/** The user's progress in each task group: a bare list, or one wrapped in `items`. */
+export function decodeTaskGroups(value: unknown): TaskGroupRecord[] {
+  return list(taskGroupRecord, { wrapped: true })(value, 'task groups');
+}
+
+export const decodeTaskView = response('task view', { viewToken: text, requiredViewSeconds: count });
+export type TaskViewResponse = ReturnType<typeof decodeTaskView>;
+
+export const decodeReferralCode = response('referral code', { code: text });
+export type ReferralCodeResponse = ReturnType<typeof decodeReferralCode>;
+
+const milestoneRecord = record({
+  id,
+  title: text,
+  description: text,
+  threshold: count,
+  rewardText: text,
+  currentMilestoneProgress: count,
+  completedMilestones: count,
+  packageQualifiedInvited: count,
+});
+const invitedRecord = record({
+  id,
+  invitedUser: record({ nickname: text }),
+  appliedAt: text,
+  status: text,
+  emailVerifiedAt: text,
+  packagePurchaseQualifiedCount: count,
+});
+export type MilestoneRecord = NonNullable<ReturnType<typeof milestoneRecord>>;
+export type InvitedRecord = NonNullable<ReturnType<typeof invitedRecord>>;
+
+export const decodeReferrals = response('referrals', {
+  totalInvited: count,
+  qualifiedInvited: count,
+  packageQualifiedInvited: count,
+  milestoneRules: list(milestoneRecord),
+  invited: list(invitedRecord),
+});
+export type ReferralsResponse = ReturnType<typeof decodeReferrals>;
+
 const credentialRecord = record({ id, name: text });
 export type AppLockCredential = { id: string; name: string };
 

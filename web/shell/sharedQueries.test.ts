@@ -17,6 +17,7 @@ describe('shared queries', () => {
       preferences: ['web-preferences'],
       paymentIntents: ['web-payment-intents'],
       withdrawalEligibility: ['web-withdrawal-eligibility'],
+      history: ['web-history'],
     });
   });
 

@@ -16,6 +16,7 @@ export const sharedKeys = {
   preferences: () => ['web-preferences'] as const,
   paymentIntents: () => ['web-payment-intents'] as const,
   withdrawalEligibility: () => ['web-withdrawal-eligibility'] as const,
+  history: () => ['web-history'] as const,
 };
 
 /** A fixed flag, or a check made at the moment a fetch would start. */

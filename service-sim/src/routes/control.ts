@@ -3,7 +3,7 @@ import { revokeAllSessions } from '../auth.js';
 import { badRequest, notFound, objectBody, text } from '../http.js';
 import type { Router } from '../router.js';
 import type { Sim } from '../sim.js';
-import { defaultConfig, type Announcement, type SimConfig, type UserStatus } from '../state.js';
+import { defaultConfig, type Announcement, type SimConfig, type Task, type UserStatus } from '../state.js';
 import { hotp, base32Decode } from '../totp.js';
 import { newUser, seedAll, seedBase } from '../seed.js';
 import { userView } from '../views.js';
@@ -117,6 +117,33 @@ export function registerControlRoutes(router: Router) {
       for (const user of sim.state.users.values()) sim.notify(user.id, 'New community post', post.title, 'announcement', post.id);
     }
     return { id: post.id };
+  });
+
+  // Adds a task for every user, so tests can set up exactly the task they need.
+  router.add('POST', '/tasks', {}, ({ sim, body }) => {
+    const seconds = (name: string) => {
+      const value = body[name] ?? 0;
+      if (!Number.isInteger(value) || (value as number) < 0) throw badRequest(`${name} must be a whole number of seconds.`);
+      return value as number;
+    };
+    const optional = (name: string) => text(body, name, { required: false }) || null;
+    const task: Task = {
+      id: text(body, 'id', { required: false }) || sim.id('task'),
+      title: text(body, 'title'),
+      description: optional('description'),
+      linkUrl: text(body, 'linkUrl'),
+      isRepeatable: body.isRepeatable === true,
+      cooldownSeconds: seconds('cooldownSeconds'),
+      requiredViewSeconds: seconds('requiredViewSeconds'),
+      rewardPoints: seconds('rewardPoints'),
+      displayRewardText: optional('displayRewardText'),
+      rewardType: text(body, 'rewardType', { required: false }) || 'points',
+      actionLabel: optional('actionLabel'),
+      groupId: optional('groupId'),
+    };
+    if (sim.state.tasks.some((t) => t.id === task.id)) throw badRequest('A task with that id exists.');
+    sim.state.tasks.push(task);
+    return { id: task.id };
   });
 
   router.add('POST', '/notifications', {}, ({ sim, body }) => {

@@ -1,5 +1,22 @@
 // Dashboard, earning status, tasks, referrals and tap sessions.
-import { decodeDashboard, decodeTapBatch, decodeTapSession, type Dashboard, type TapBatchResponse, type TapSessionResponse } from '../responses';
+import {
+  decodeDashboard,
+  decodeReferralCode,
+  decodeReferrals,
+  decodeTapBatch,
+  decodeTapSession,
+  decodeTaskGroups,
+  decodeTasks,
+  decodeTaskView,
+  type Dashboard,
+  type ReferralCodeResponse,
+  type ReferralsResponse,
+  type TapBatchResponse,
+  type TapSessionResponse,
+  type TaskGroupRecord,
+  type TaskRecord,
+  type TaskViewResponse,
+} from '../responses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
@@ -26,12 +43,13 @@ export interface EarningOperations {
   packageHistory(): Promise<unknown>;
   activeBoosts(): Promise<unknown>;
   boostHistory(): Promise<unknown>;
-  tasks(): Promise<unknown>;
-  taskGroupProgress(): Promise<unknown>;
-  startTaskView(taskId: Id): Promise<JsonObject>;
-  claimTask(taskId: Id, args?: { viewToken?: string | null }): Promise<JsonObject>;
-  referralCode(): Promise<JsonObject>;
-  referrals(): Promise<unknown>;
+  tasks(): Promise<TaskRecord[]>;
+  taskGroupProgress(): Promise<TaskGroupRecord[]>;
+  startTaskView(taskId: Id): Promise<TaskViewResponse>;
+  /** The answer is not read. */
+  claimTask(taskId: Id, args?: { viewToken?: string | null }): Promise<unknown>;
+  referralCode(): Promise<ReferralCodeResponse>;
+  referrals(): Promise<ReferralsResponse>;
   startTapSession(start: TapSessionStart): Promise<TapSessionResponse>;
   submitTapBatch(sessionId: Id, batch: TapBatch): Promise<TapBatchResponse>;
 }
@@ -55,23 +73,23 @@ export const earningOperations: Operations<EarningOperations> = {
   boostHistory() {
     return this.request('/me/boosts');
   },
-  tasks() {
-    return this.request('/tasks');
+  async tasks() {
+    return decodeTasks(await this.request('/tasks'));
   },
-  taskGroupProgress() {
-    return this.request('/me/task-groups');
+  async taskGroupProgress() {
+    return decodeTaskGroups(await this.request('/me/task-groups'));
   },
-  startTaskView(taskId) {
-    return this.request(`/tasks/${taskId}/view`, { method: 'POST', body: {} });
+  async startTaskView(taskId) {
+    return decodeTaskView(await this.request(`/tasks/${taskId}/view`, { method: 'POST', body: {} }));
   },
   claimTask(taskId, args = {}) {
     return this.request(`/tasks/${taskId}/claim`, { method: 'POST', body: { viewToken: optional(args.viewToken) } });
   },
-  referralCode() {
-    return this.request('/me/referral-code');
+  async referralCode() {
+    return decodeReferralCode(await this.request('/me/referral-code'));
   },
-  referrals() {
-    return this.request('/me/referrals');
+  async referrals() {
+    return decodeReferrals(await this.request('/me/referrals'));
   },
   async startTapSession({ mode, userPackageId, clientSessionId, appPlatform }) {
     const body = { mode, userPackageId: optional(userPackageId), clientSessionId, appPlatform };

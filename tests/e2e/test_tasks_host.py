@@ -1,0 +1,81 @@
+"""A task's link inside the real host: the UI signs in against the service stand-in and
+opens a task; the link must go to the desktop's default URL handler (a recording script
+in the throw-away home folder, never a real browser), while the host's window stays on
+the UI and no second web view appears. Needs the Secret Service for the vault
+(scripts/test-host-e2e runs under scripts/with-keyring)."""
+
+import os
+import subprocess
+import time
+import unittest
+import urllib.request
+
+from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
+from test_host import BINARY, ORIGIN, HostTest, host_env
+from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, HOST_API, SIGN_IN, SIM, SIM_MAIN, sim_control
+
+TASK_TITLE = "Follow Ravelbloom"
+TASK_LINK = "https://ravelbloom.example/community"
+
+# Marks the task's action button so that WebDriver can click it like a user would.
+MARK_TASK_BUTTON = """
+const card = [...document.querySelectorAll('article')].find((a) => a.querySelector('h3')?.textContent === arguments[0]);
+const button = card?.querySelector('button');
+if (!button || button.disabled || button.textContent.trim() !== arguments[1]) return false;
+button.setAttribute('data-e2e', 'task-action');
+return true;
+"""
+COUNTING_DOWN = "return /^Verifying \\d+s$/.test(document.querySelector('[data-e2e=task-action]')?.textContent.trim() ?? '');"
+
+
+class TaskLinkTest(HostTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
+                return
+            except OSError:
+                time.sleep(0.2)
+        cls.sim.kill()
+        raise RuntimeError("the service stand-in did not start")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.terminate()
+        cls.sim.wait(timeout=10)
+
+    def setUp(self):
+        super().setUp()
+        sim_control("POST", "/reset", {"seed": True})
+        self.record = install_stand_in_launcher(self.home)
+
+    def test_a_task_link_opens_in_the_default_handler_and_the_window_stays_on_the_ui(self):
+        session = Session(BINARY, host_env(self.home))
+        try:
+            session.get(ORIGIN + "/login")
+            session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
+            session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
+            session.wait_for("return location.pathname === '/' && document.readyState === 'complete'")
+            session.wait_for("const b = [...document.querySelectorAll('nav button')]"
+                             ".find((n) => n.textContent.includes('Tasks & Rewards')); b?.click(); return !!b;")
+            session.wait_for("return (function () {" + MARK_TASK_BUTTON + "}).apply(null, "
+                             + f"[{TASK_TITLE!r}, 'Visit']);")
+            handles = session._call("GET", f"/session/{session.id}/window/handles")
+            session.click("[data-e2e=task-action]")
+
+            self.assertEqual(read_lines(self.record, 1), [TASK_LINK])
+            session.wait_for(COUNTING_DOWN)
+            self.assertEqual(session.url(), ORIGIN + "/#tasks")
+            self.assertEqual(session._call("GET", f"/session/{session.id}/window/handles"), handles)
+            time.sleep(1)
+            self.assertEqual(read_lines_now(self.record), [TASK_LINK], "the link is opened once")
+        finally:
+            session.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
