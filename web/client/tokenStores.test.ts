@@ -261,6 +261,28 @@ describe('desktop store', () => {
     expect(await next.webTokenStore.getAccessToken()).toBe('a');
   });
 
+  it('a refusal of the credential store stands for the reads of later documents until a sign-in asks again', async () => {
+    const host = installFakeHost();
+    const CANCELLED = 'Could not read Stronghold password: Platform secure storage failure: the prompt was dismissed';
+    host.fail.get_or_create_stronghold_password = CANCELLED;
+    const asked = () => host.calls.filter((c) => c.operation === 'get_or_create_stronghold_password').length;
+    await expect((await loadStores()).webTokenStore.getAccessToken()).rejects.toThrow(new Error(CANCELLED));
+    expect(asked()).toBe(1);
+
+    // The page a failed restore leads to reads and clears without a second prompt.
+    const login = await loadStores();
+    await expect(login.webTokenStore.getAccessToken()).rejects.toThrow(new Error(CANCELLED));
+    await expect(login.webTokenStore.clearTokens()).rejects.toThrow(new Error(CANCELLED));
+    expect(asked()).toBe(1);
+
+    // Signing in asks once; once the store answers, later documents use it again.
+    delete host.fail.get_or_create_stronghold_password;
+    await login.webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' });
+    expect(asked()).toBe(2);
+    expect(await (await loadStores()).webTokenStore.getAccessToken()).toBe('a');
+    expect(asked()).toBe(3);
+  });
+
   it('a vault the host set aside leaves a notice for the sign-in page, and the next sign-in starts a fresh vault', async () => {
     const host = installFakeHost();
     host.disk.set(VAULT, new Map([['ravelbloom_web_access_token', bytes('old')]]));

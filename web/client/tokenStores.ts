@@ -25,6 +25,12 @@ export const VAULT_SET_ASIDE_MESSAGE = 'Your saved session could not be opened. 
 /** Session storage: the set-aside notice, kept for the sign-in page (a later document). */
 const VAULT_NOTICE_KEY = 'ravelbloom_vault_reset_notice';
 const SAVE_FAILED_PREFIX = 'Your session could not be saved on this computer: ';
+/**
+ * Session storage: the credential store's last refusal (an unlock prompt the
+ * user cancelled, a locked or missing keyring). Later documents of the window
+ * do not ask again on their own; the next sign-in does.
+ */
+const STORE_REFUSED_KEY = 'ravelbloom_credential_store_refused';
 
 // ---- desktop store -------------------------------------------------------
 
@@ -52,6 +58,36 @@ function asError(error: unknown): Error {
   return new Error(typeof error === 'string' && error ? error : 'The desktop host could not use its secure storage.');
 }
 
+function sessionValue(key: string): string | null {
+  try {
+    return window.sessionStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+function setSessionValue(key: string, value: string | null): void {
+  try {
+    if (value === null) window.sessionStorage.removeItem(key);
+    else window.sessionStorage.setItem(key, value);
+  } catch {
+    // Without session storage each document asks the store again.
+  }
+}
+
+async function vaultPassword(): Promise<string> {
+  try {
+    const password = await invokeHost<string>(HostOperation.getOrCreateVaultPassword, {
+      generatedPassword: generateVaultPasswordOffer(),
+    });
+    setSessionValue(STORE_REFUSED_KEY, null);
+    return password;
+  } catch (error) {
+    setSessionValue(STORE_REFUSED_KEY, asError(error).message);
+    throw error;
+  }
+}
+
 function noteSetAside(error: Error): void {
   if (error.message !== VAULT_SET_ASIDE_MESSAGE) return;
   try {
@@ -75,9 +111,7 @@ export function takeVaultResetNotice(): string | null {
 async function openDesktopVault(): Promise<DesktopVault> {
   const [vaultCode, pathCode] = await Promise.all([import('./hostVault'), import('./hostPaths')]);
   const snapshotPath = await pathCode.joinPath(await pathCode.appDataDir(), VAULT_FILE);
-  const password = await invokeHost<string>(HostOperation.getOrCreateVaultPassword, {
-    generatedPassword: generateVaultPasswordOffer(),
-  });
+  const password = await vaultPassword();
   const vault = await vaultCode.Vault.open(snapshotPath, password);
   let store: VaultStore;
   try {
@@ -93,7 +127,11 @@ function desktopVault({ retryFailed = false } = {}): Promise<DesktopVault> {
   if (retryFailed && desktopOpenFailed) desktopOpen = undefined;
   if (!desktopOpen) {
     desktopOpenFailed = false;
-    const attempt = openDesktopVault().catch((error: unknown) => {
+    // One prompt per need: a refusal stands for the reads of later documents
+    // (the page a failed restore sends the user to) until a sign-in asks again.
+    const refused = retryFailed ? null : sessionValue(STORE_REFUSED_KEY);
+    const opening = refused === null ? openDesktopVault() : Promise.reject(new Error(refused));
+    const attempt = opening.catch((error: unknown) => {
       const failure = asError(error);
       noteSetAside(failure);
       if (desktopOpen === attempt) desktopOpenFailed = true;
