@@ -10,7 +10,8 @@ JOBS ?= 2
 export SIM_PORT HOST_API BUILD_DIR
 
 .PHONY: demo test deps web web-browser host sim bench fuzz \
-        test-host test-web test-sim test-browser test-host-e2e clean
+        test-host test-web test-sim test-browser test-host-e2e clean \
+        fuzz-long crash-test
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -56,6 +57,15 @@ bench: host
 
 fuzz:
 	scripts/fuzz
+
+# SIGKILL during 1000 vault saves; the vault must open every time.
+crash-test: host
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target vault_crash_writer
+	scripts/crash-test
+
+# Each fuzz target for 10 million executions (takes hours on a small machine).
+fuzz-long:
+	FUZZ_RUNS=10000000 scripts/fuzz
 
 clean:
 	rm -rf $(BUILD_DIR) web/out web/out-browser
