@@ -16,7 +16,8 @@ PACKAGE_API_BASE = $(or $(RVB_API_BASE_URL),$(if $(filter file,$(origin HOST_API
 export SIM_PORT HOST_API BUILD_DIR
 
 .PHONY: demo test deps web web-browser host sim bench fuzz package \
-        test-host lint-web test-web test-sim test-browser test-host-e2e test-package clean
+        test-host lint-web test-web test-sim test-browser test-host-e2e test-package clean \
+        fuzz-long crash-test
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -72,6 +73,15 @@ bench: host
 
 fuzz:
 	scripts/fuzz
+
+# SIGKILL during 1000 vault saves; the vault must open every time.
+crash-test: host
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target vault_crash_writer
+	scripts/crash-test
+
+# Each fuzz target for 10 million executions (takes hours on a small machine).
+fuzz-long:
+	FUZZ_RUNS=10000000 scripts/fuzz
 
 clean:
 	rm -rf $(BUILD_DIR) web/out web/out-browser

@@ -9,9 +9,16 @@ rvb_add_test(keyring_test
 # Run through the private keyring wrapper, and once more with no reachable bus.
 add_executable(keyring_secret_service_test ${dir}/keyring_secret_service_test.cpp)
 target_link_libraries(keyring_secret_service_test PRIVATE rvb_keyring_secret GTest::gtest GTest::gtest_main)
+pkg_check_modules(RVB_TEST_LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+target_link_libraries(keyring_secret_service_test PRIVATE PkgConfig::RVB_TEST_LIBSECRET)
 add_test(NAME keyring_secret_service
          COMMAND ${dir}/../scripts/with-keyring $<TARGET_FILE:keyring_secret_service_test>
                  --gtest_filter=SecretService.*)
+# A locked keyring whose unlock prompt cannot appear (no display): its own
+# keyring, since it stays locked afterwards.
+add_test(NAME keyring_secret_service_locked
+         COMMAND env -u DISPLAY ${dir}/../scripts/with-keyring $<TARGET_FILE:keyring_secret_service_test>
+                 --gtest_filter=SecretServiceLocked.*)
 add_test(NAME keyring_secret_service_unreachable
          COMMAND $<TARGET_FILE:keyring_secret_service_test> --gtest_filter=SecretServiceUnreachable.*)
 set_tests_properties(keyring_secret_service_unreachable PROPERTIES

@@ -2,6 +2,7 @@
 // private bus (scripts/with-keyring), and the failure without any bus.
 
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,42 @@ TEST_F(SecretService, CredentialsWrittenByAnotherTool) {
   ASSERT_TRUE(replaced.ok()) << replaced.error();
   EXPECT_EQ(replaced.value(), kHexB);
   EXPECT_EQ(keyring::get_or_create_stronghold_password(*store, kHexA).value(), kHexB);
+}
+
+// Needs a keyring whose unlock prompt cannot succeed: the private keyring with
+// no display for the prompter, so gnome-keyring's prompt fails, as a cancel does.
+TEST(SecretServiceLocked, ALockedItemIsAFailureAndNoNewPasswordIsWritten) {
+  if (!on_private_keyring() || std::getenv("DISPLAY")) GTEST_SKIP() << "needs the private keyring and no display";
+  shell("secret-tool clear target stronghold-password.ravelbloom-desktop");
+  const auto store = keyring::make_platform_credential_store();
+  ASSERT_EQ(keyring::get_or_create_stronghold_password(*store, kHexA).value(), kHexA);
+  ASSERT_EQ(shell("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
+                  "--method org.freedesktop.Secret.Service.Lock "
+                  "\"[objectpath '/org/freedesktop/secrets/collection/login']\" > /dev/null"),
+            0);
+
+  const auto locked = keyring::make_platform_credential_store();
+  const auto read = locked->read(keyring::kCredentialTarget);
+  ASSERT_TRUE(std::holds_alternative<keyring::CredentialError>(read));
+  EXPECT_NE(std::get<keyring::CredentialError>(read).kind, keyring::CredentialError::Kind::no_entry);
+
+  const auto command = keyring::get_or_create_stronghold_password(*locked, kHexB);
+  ASSERT_FALSE(command.ok());
+  EXPECT_TRUE(command.error().starts_with("Could not read Stronghold password: Platform secure storage failure: "))
+      << command.error();
+  // Still exactly one item under the target: nothing was stored over or beside it.
+  GError* error = nullptr;
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("target"), const_cast<char*>(keyring::kCredentialTarget));
+  ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  ASSERT_NE(service, nullptr);
+  GList* items = secret_service_search_sync(service, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_EQ(g_list_length(items), 1u);
+  EXPECT_TRUE(items && secret_item_get_locked(SECRET_ITEM(items->data)));
+  g_list_free_full(items, g_object_unref);
+  g_hash_table_unref(attributes);
+  g_object_unref(service);
 }
 
 TEST(SecretServiceUnreachable, FailsWithThePlatformFailureDescription) {

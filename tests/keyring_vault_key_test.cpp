@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,17 +101,29 @@ TEST_F(KeyTest, SaltIsCreatedOnceAndReused) {
   EXPECT_NE(fresh.value(), first.value());
 }
 
-TEST_F(KeyTest, BadSaltFilesFailTheDerivation) {
+TEST_F(KeyTest, SaltsOfTheWrongLengthAreSetAsideAndReplaced) {
   for (std::size_t size : {0, 31, 33}) {
-    std::ofstream(salt_, std::ios::binary) << std::string(size, 's');
+    SCOPED_TRACE(size);
+    const std::string bad(size, 's');
+    std::ofstream(salt_, std::ios::binary) << bad;
     const auto key = keyring::make_vault_key_function(salt_)("password");
-    ASSERT_FALSE(key.ok()) << size;
-    EXPECT_EQ(key.error(), "The salt file " + salt_.string() + " does not hold 32 bytes");
-    EXPECT_EQ(fs::file_size(salt_), size) << "a bad salt file is never overwritten";
+    ASSERT_TRUE(key.ok()) << key.error();
+    EXPECT_EQ(fs::file_size(salt_), 32u);
+    // The old salt is kept beside it, never overwritten.
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string().starts_with("stronghold-salt.txt.unreadable-")) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bad);
+    fs::remove(aside[0]);
   }
+  // A salt that cannot be read stays, and so does the failure.
   fs::remove(salt_);
-  fs::create_directory(salt_);  // unreadable as a file
+  fs::create_directory(salt_);
   EXPECT_FALSE(keyring::make_vault_key_function(salt_)("password").ok());
+  EXPECT_TRUE(fs::is_directory(salt_));
   const auto nowhere = keyring::make_vault_key_function(dir_ / "missing" / "stronghold-salt.txt")("password");
   ASSERT_FALSE(nowhere.ok());
   EXPECT_TRUE(nowhere.error().starts_with("Could not create the salt file: ")) << nowhere.error();
@@ -130,11 +144,40 @@ TEST_F(KeyTest, InstallCreatesBothFoldersAndBindsTheSaltToTheLocalOne) {
   ASSERT_TRUE(service.value()->create_client(vault_path, "c").ok());
   ASSERT_TRUE(service.value()->save(vault_path).ok());
 
-  // Same password and salt: the vault opens; a new salt: it does not.
+  // Same password and salt: the vault opens.
   const auto reopened = keyring::install_vault(folders).value();
   EXPECT_TRUE(reopened->open(vault_path, "a password").ok());
-  fs::remove(folders.local / "stronghold-salt.txt");
-  EXPECT_FALSE(reopened->open(vault_path, "a password").ok());
+
+  // A salt deleted or cut short: the vault it keyed is set aside, and the
+  // next open starts a fresh one under a fresh salt.
+  for (const auto& salt : {std::string(), std::string(31, 's')}) {
+    if (salt.empty()) {
+      fs::remove(folders.local / "stronghold-salt.txt");
+    } else {
+      std::ofstream(folders.local / "stronghold-salt.txt", std::ios::binary) << salt;
+    }
+    ASSERT_TRUE(fs::exists(vault_path));
+    const auto lost = reopened->open(vault_path, "a password");
+    ASSERT_FALSE(lost.ok());
+    EXPECT_EQ(lost.error(), vault::kSetAsideMessage);
+    EXPECT_FALSE(fs::exists(vault_path));
+    ASSERT_TRUE(reopened->open(vault_path, "a password").ok());
+    ASSERT_TRUE(reopened->create_client(vault_path, "c").ok());
+    ASSERT_TRUE(reopened->save(vault_path).ok());
+  }
+}
+
+TEST_F(KeyTest, InstallRemovesTemporariesOfInterruptedSaves) {
+  const keyring::DataFolders folders{dir_ / "local", dir_ / "roaming"};
+  fs::create_directories(folders.local);
+  fs::create_directories(folders.roaming);
+  std::ofstream(folders.roaming / ".ravelbloom-auth.stronghold.tmp-Q1w2E3") << "a whole encrypted vault";
+  std::ofstream(folders.local / ".stronghold-salt.txt.tmp-Q1w2E3") << "half a salt";
+  std::ofstream(folders.roaming / "ravelbloom-auth.stronghold") << "the vault";
+  ASSERT_TRUE(keyring::install_vault(folders).ok());
+  EXPECT_FALSE(fs::exists(folders.roaming / ".ravelbloom-auth.stronghold.tmp-Q1w2E3"));
+  EXPECT_FALSE(fs::exists(folders.local / ".stronghold-salt.txt.tmp-Q1w2E3"));
+  EXPECT_TRUE(fs::exists(folders.roaming / "ravelbloom-auth.stronghold"));
 }
 
 TEST_F(KeyTest, InstallFailsWithTheSystemsText) {

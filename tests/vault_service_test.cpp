@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "vault/atomic_file.h"
 #include "vault/vault_service.h"
@@ -74,22 +78,119 @@ TEST_F(VaultServiceTest, CreatingAClientEmptiesIt) {
   EXPECT_EQ(service.get_record(path_, "c", "k").value(), std::nullopt);
 }
 
-TEST_F(VaultServiceTest, WrongPasswordFailsTheOpenAndLeavesNothingUsable) {
-  vault::VaultService service(sha256_key);
-  ASSERT_TRUE(service.open(path_, "right").ok());
-  ASSERT_TRUE(service.create_client(path_, "c").ok());
-  ASSERT_TRUE(service.save(path_).ok());
-  const auto before = fs::last_write_time(path_);
+// Files beside the vault whose name starts with `prefix`.
+std::vector<fs::path> files_starting(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  }
+  return found;
+}
 
-  const auto wrong = service.open(path_, "wrong");
-  ASSERT_FALSE(wrong.ok());
-  EXPECT_EQ(wrong.error(),
-            "Could not open the vault: the key does not decrypt it (wrong password or changed salt)");
-  const auto after = service.load_client(path_, "c");
-  ASSERT_FALSE(after.ok());
-  EXPECT_EQ(after.error(), "No vault is open at " + path_);
-  EXPECT_FALSE(service.save(path_).ok());
-  EXPECT_EQ(fs::last_write_time(path_), before);
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+long peak_rss_kib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(VaultServiceTest, FilesTheStoredPasswordCannotOpenAreSetAsideAndTheNextOpenStartsEmpty) {
+  // A good vault under "right", to damage in each way.
+  std::string good;
+  {
+    vault::VaultService service(sha256_key);
+    ASSERT_TRUE(service.open(path_, "right").ok());
+    ASSERT_TRUE(service.create_client(path_, "c").ok());
+    ASSERT_TRUE(service.save_record(path_, "c", "k", Bytes{1, 2, 3}).ok());
+    ASSERT_TRUE(service.save(path_).ok());
+    good = file_text(path_);
+  }
+  std::string high_work_factor = good;
+  const auto stanza = high_work_factor.find("-> scrypt ");
+  ASSERT_NE(stanza, std::string::npos);
+  const auto line_end = high_work_factor.find('\n', stanza);
+  ASSERT_EQ(high_work_factor.substr(line_end - 3, 3), " 10");  // the writer's factor
+  high_work_factor.replace(line_end - 2, 2, "24");
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x01;
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* password = "right";
+    std::uintmax_t sparse_size = 0;  // a file of holes of this size instead of bytes
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"cut after the prefix", std::string("PARTI\x03\x00", 7)},
+      {"cut in the payload", good.substr(0, good.size() - 20)},
+      {"one flipped byte", flipped},
+      {"work factor 24", high_work_factor},
+      {"another password (credential replaced)", good, "another"},
+      {"over the size limit", "", "right", std::uintmax_t{300} << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.sparse_size) {
+      std::ofstream(path_, std::ios::binary | std::ios::trunc).close();
+      fs::resize_file(path_, c.sparse_size);
+    } else {
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.bytes;
+    }
+    vault::VaultService service(sha256_key);
+    const long rss_before = peak_rss_kib();
+    const auto opened = service.open(path_, c.password);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), vault::kSetAsideMessage);
+    EXPECT_LT(peak_rss_kib() - rss_before, 64 * 1024) << "an oversized file must be refused before it is read";
+    EXPECT_EQ(service.load_client(path_, "c").error(), "No vault is open at " + path_);
+
+    // Kept aside, byte for byte, under a name that says so.
+    EXPECT_FALSE(fs::exists(path_));
+    const auto aside = files_starting(dir_, "ravelbloom-auth.stronghold.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    if (c.sparse_size) {
+      EXPECT_EQ(fs::file_size(aside[0]), c.sparse_size);
+    } else {
+      EXPECT_EQ(file_text(aside[0]), c.bytes);
+    }
+    fs::remove(aside[0]);
+
+    // The next open (the next sign-in) starts a fresh vault that saves normally.
+    ASSERT_TRUE(service.open(path_, c.password).ok());
+    ASSERT_TRUE(service.create_client(path_, "c").ok());
+    ASSERT_TRUE(service.save(path_).ok());
+    EXPECT_TRUE(vault::VaultService(sha256_key).open(path_, c.password).ok());
+  }
+}
+
+TEST_F(VaultServiceTest, AFileThatCannotBeReadStaysWhereItIs) {
+  fs::create_directory(path_);  // reading fails with an I/O error, not a bad file
+  vault::VaultService service(sha256_key);
+  const auto opened = service.open(path_, "right");
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error(), vault::kSetAsideMessage);
+  EXPECT_TRUE(fs::is_directory(path_));
+  EXPECT_TRUE(files_starting(dir_, "ravelbloom-auth.stronghold.unreadable-").empty());
+}
+
+TEST_F(VaultServiceTest, SettingAsideNeverReplacesAnEarlierCopy) {
+  std::vector<fs::path> names;
+  for (const char* text : {"first", "second", "third"}) {
+    std::ofstream(path_, std::ios::binary) << text;
+    const auto aside = vault::set_file_aside(path_, "unreadable");
+    ASSERT_TRUE(aside.ok()) << aside.error();
+    names.push_back(aside.value());
+  }
+  // Within one second the names differ by a counter; every text is still there.
+  EXPECT_EQ(files_starting(dir_, "ravelbloom-auth.stronghold.unreadable-").size(), 3u);
+  EXPECT_EQ(file_text(names[0]), "first");
+  EXPECT_EQ(file_text(names[2]), "third");
+  EXPECT_FALSE(vault::set_file_aside(dir_ / "absent", "unreadable").ok());
 }
 
 TEST_F(VaultServiceTest, OperationsNeedAnOpenVaultAndALoadedClient) {
@@ -109,14 +210,6 @@ TEST_F(VaultServiceTest, KeyFunctionFailureFailsTheOpen) {
   const auto result = service.open(path_, "pw");
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "Could not derive the vault key: The salt file does not hold 32 bytes");
-}
-
-TEST_F(VaultServiceTest, DamagedFileFailsTheOpen) {
-  std::ofstream(path_, std::ios::binary) << "PARTI\x03";
-  vault::VaultService service(sha256_key);
-  const auto result = service.open(path_, "pw");
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "Could not open the vault: not a vault file");
 }
 
 TEST_F(VaultServiceTest, SaveReplacesTheFileAndLeavesNoTemporaryFiles) {
@@ -173,13 +266,60 @@ TEST_F(VaultServiceTest, ConcurrentOperationsKeepEveryRecord) {
 
 namespace {
 
-TEST_F(VaultServiceTest, ReadingRefusesOversizedFiles) {
+TEST_F(VaultServiceTest, ReadingRefusesOversizedFilesFromTheirSize) {
   std::ofstream(path_, std::ios::binary) << std::string(100, 'x');
   EXPECT_EQ(vault::read_file_if_exists(path_, 100).value()->size(), 100u);
   const auto big = vault::read_file_if_exists(path_, 99);
   ASSERT_FALSE(big.ok());
   EXPECT_EQ(big.error(), path_ + " is too large");
   EXPECT_FALSE(vault::read_file_if_exists(dir_ / "absent").value().has_value());
+
+  // 4 GiB of holes: refused at once, without reading or allocating any of it.
+  fs::resize_file(path_, std::uintmax_t{4} << 30);
+  const long rss_before = peak_rss_kib();
+  const auto huge = vault::read_file_limited(path_, vault::kDefaultMaxFileSize);
+  ASSERT_TRUE(huge.ok());
+  EXPECT_TRUE(huge.value().too_large);
+  EXPECT_FALSE(huge.value().bytes.has_value());
+  EXPECT_LT(peak_rss_kib() - rss_before, 16 * 1024);
+}
+
+TEST_F(VaultServiceTest, StaleTemporariesOfInterruptedSavesAreRemovedAndNothingElse) {
+  const std::vector<std::string> stale = {".ravelbloom-auth.stronghold.tmp-AbC123",
+                                          ".ravelbloom-auth.stronghold.tmp-zzzzzz"};
+  const std::vector<std::string> kept = {"ravelbloom-auth.stronghold", ".ravelbloom-auth.stronghold.tmp-toolong1",
+                                         ".other.tmp-AbC123", "ravelbloom-auth.stronghold.unreadable-20260101T000000Z"};
+  for (const auto& name : stale) std::ofstream(dir_ / name) << "old encrypted vault";
+  for (const auto& name : kept) std::ofstream(dir_ / name) << "keep";
+  EXPECT_EQ(vault::remove_stale_temporaries(path_), 2u);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
+TEST_F(VaultServiceTest, PrivateFoldersAreOwnerOnlyWhateverTheUmask) {
+  const mode_t old_mask = ::umask(0);
+  const fs::path nested = dir_ / "a" / "b" / "example.ravelbloom.desktop";
+  ASSERT_TRUE(vault::create_private_folders(nested).ok());
+  for (const fs::path& folder : {dir_ / "a", dir_ / "a" / "b", nested}) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  }
+  // An older folder open to others is narrowed; its contents stay.
+  const fs::path older = dir_ / "older";
+  fs::create_directory(older);
+  fs::permissions(older, fs::perms::all);
+  std::ofstream(older / "keep") << "x";
+  ASSERT_TRUE(vault::create_private_folders(older).ok());
+  EXPECT_EQ(fs::status(older).permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(older / "keep"));
+  // Saved files are owner-only too.
+  ASSERT_TRUE(vault::replace_file_atomically(nested / "file", Bytes{1}).ok());
+  EXPECT_EQ(fs::status(nested / "file").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ::umask(old_mask);
+
+  std::ofstream(dir_ / "plain") << "x";
+  const auto blocked = vault::create_private_folders(dir_ / "plain" / "sub");
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.error(), "Not a directory");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/data_folders.h"
 
-#include <system_error>
+#include "vault/atomic_file.h"
 
 namespace rvb::app {
 namespace {
@@ -27,9 +27,7 @@ Result<DataFolders> resolve_data_folders(const std::string& identifier, const En
 
 Result<void> create_data_folders(const DataFolders& folders) {
   for (const auto* folder : {&folders.local, &folders.roaming}) {
-    std::error_code ec;
-    std::filesystem::create_directories(*folder, ec);
-    if (ec) return fail(ec.message());
+    if (auto created = vault::create_private_folders(*folder); !created) return fail(created.error());
   }
   return {};
 }

@@ -22,7 +22,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 // absolute folder.
 Result<DataFolders> resolve_data_folders(const std::string& identifier, const EnvLookup& env);
 
-// Creates the local folder, then the roaming folder, with missing parents;
+// Creates the local folder, then the roaming folder, with missing parents,
+// all with mode 0700 whatever the umask (they hold the vault and its salt);
 // fails with the operating system's error text.
 Result<void> create_data_folders(const DataFolders& folders);
 

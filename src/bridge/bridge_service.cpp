@@ -1,6 +1,8 @@
 #include "bridge/bridge_service.h"
 
+#include <chrono>
 #include <optional>
+#include <vector>
 
 #include <openssl/crypto.h>
 
@@ -12,6 +14,12 @@
 
 namespace rvb::bridge {
 namespace {
+
+// Pools whose threads were left running at exit; never destroyed.
+std::vector<std::unique_ptr<WorkerPool>>& abandoned_pools() {
+  static auto* pools = new std::vector<std::unique_ptr<WorkerPool>>();
+  return *pools;
+}
 
 class WindowHostLoop : public MainLoop {
  public:
@@ -30,7 +38,10 @@ void send(platform::ScriptReply& reply, const Outcome& outcome) {
 
 class BridgeService : public app::Service {
  public:
-  explicit BridgeService(unsigned worker_threads) : pool_(worker_threads) {}
+  BridgeService(unsigned worker_threads, std::function<void()> cancel_host_command)
+      : cancel_host_command_(std::move(cancel_host_command)),
+        pool_(worker_threads),
+        command_pool_(std::make_unique<WorkerPool>(1)) {}
 
   std::string_view name() const override { return kBridgeServiceName; }
 
@@ -49,7 +60,17 @@ class BridgeService : public app::Service {
 
   // The loop has ended: let running and queued vault work finish (their answers
   // are posted to a loop that no longer runs) while the window host still exists.
-  void stop() override { pool_.stop(); }
+  // A command still waiting on an unlock prompt is cancelled, so closing the
+  // window ends the process instead of waiting for the user to answer it.
+  void stop() override {
+    if (cancel_host_command_) cancel_host_command_();
+    pool_.stop();
+    // A credential store that ignores the cancellation must not keep the
+    // process alive; its thread is left behind (with its pool) and ends with it.
+    if (command_pool_ && !command_pool_->stop_for(std::chrono::seconds(3))) {
+      abandoned_pools().push_back(std::move(command_pool_));
+    }
+  }
 
  private:
   HostPorts ports(app::App& app) {
@@ -65,6 +86,7 @@ class BridgeService : public app::Service {
       return app.run_command(command, args);
     };
     p.pool = &pool_;
+    p.command_pool = command_pool_.get();
     p.loop = loop_.get();
     return p;
   }
@@ -82,13 +104,15 @@ class BridgeService : public app::Service {
   // Declared first so that it is destroyed last: queued work may still post answers.
   std::unique_ptr<WindowHostLoop> loop_;
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::function<void()> cancel_host_command_;
   WorkerPool pool_;
+  std::unique_ptr<WorkerPool> command_pool_;
 };
 
 }  // namespace
 
-std::shared_ptr<app::Service> make_bridge_service(unsigned worker_threads) {
-  return std::make_shared<BridgeService>(worker_threads);
+std::shared_ptr<app::Service> make_bridge_service(unsigned worker_threads, std::function<void()> cancel_host_command) {
+  return std::make_shared<BridgeService>(worker_threads, std::move(cancel_host_command));
 }
 
 }  // namespace rvb::bridge

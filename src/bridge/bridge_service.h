@@ -2,6 +2,7 @@
 // The request channel as an application service: at initialisation it adds the
 // bridge and link-click scripts to the web view and answers the page's requests.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -28,7 +29,10 @@ class VaultAppService : public app::Service {
 };
 
 // Registered at assembly, before the window exists. `worker_threads` sizes the
-// pool that runs vault operations and key derivations.
-std::shared_ptr<app::Service> make_bridge_service(unsigned worker_threads = 2);
+// pool that runs vault operations and key derivations; the host's own command
+// runs on a thread of its own. `cancel_host_command` is called when the loop
+// has ended, to end a command that still waits on the user.
+std::shared_ptr<app::Service> make_bridge_service(unsigned worker_threads = 2,
+                                                  std::function<void()> cancel_host_command = {});
 
 }  // namespace rvb::bridge

@@ -25,15 +25,21 @@ Handler on_worker(std::shared_ptr<const HostPorts> ports, std::string name, Vaul
   };
 }
 
+Outcome answer_command(const HostPorts& ports, const std::string& name, nlohmann::json& call) {
+  auto answer = ports.host_command ? ports.host_command(name, call) : std::nullopt;
+  auto& offered = call["generatedPassword"].get_ref<std::string&>();
+  OPENSSL_cleanse(offered.data(), offered.size());
+  if (!answer) return Error{not_found_text(name)};
+  return std::move(*answer);
+}
+
 Handler host_command(std::shared_ptr<const HostPorts> ports, std::string name) {
   return [ports, name = std::move(name)](Args args, Reply reply) {
-    nlohmann::json call{{"generatedPassword", args.string("generatedPassword")}};
+    auto call = std::make_shared<nlohmann::json>(nlohmann::json{{"generatedPassword", args.string("generatedPassword")}});
     args.wipe_string("generatedPassword");
-    auto answer = ports->host_command ? ports->host_command(name, call) : std::nullopt;
-    auto& offered = call["generatedPassword"].get_ref<std::string&>();
-    OPENSSL_cleanse(offered.data(), offered.size());
-    if (!answer) return reply(Error{not_found_text(name)});
-    reply(std::move(*answer));
+    if (!ports->command_pool || !ports->loop) return reply(answer_command(*ports, name, *call));
+    run_off_main(*ports->command_pool, *ports->loop, name,
+                 [ports, name, call] { return answer_command(*ports, name, *call); }, std::move(reply));
   };
 }
 

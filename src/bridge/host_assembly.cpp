@@ -13,7 +13,7 @@ namespace rvb::bridge {
 
 void add_host_requests(app::Builder& builder) {
   std::shared_ptr<keyring::CredentialStore> store = keyring::make_platform_credential_store();
-  builder.service(make_bridge_service());
+  builder.service(make_bridge_service(2, [store] { store->cancel_pending(); }));
   builder.command_handler([store](std::string_view command, const nlohmann::json& args, app::App&) {
     return keyring::answer_host_command(*store, command, args);
   });

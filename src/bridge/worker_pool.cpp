@@ -8,6 +8,7 @@ namespace rvb::bridge {
 
 WorkerPool::WorkerPool(unsigned threads) {
   if (threads == 0) threads = 1;
+  running_ = threads;
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -22,6 +23,23 @@ void WorkerPool::stop() {
   wake_.notify_all();
   for (auto& t : threads_)
     if (t.joinable()) t.join();
+}
+
+bool WorkerPool::stop_for(std::chrono::milliseconds grace) {
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  wake_.notify_all();
+  const bool finished = finished_.wait_for(lock, grace, [this] { return running_ == 0; });
+  lock.unlock();
+  for (auto& t : threads_) {
+    if (!t.joinable()) continue;
+    if (finished) {
+      t.join();
+    } else {
+      t.detach();
+    }
+  }
+  return finished;
 }
 
 void WorkerPool::submit(std::function<void()> task) {
@@ -39,7 +57,11 @@ void WorkerPool::work() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping and drained
+      if (queue_.empty()) {  // stopping and drained
+        --running_;
+        finished_.notify_all();
+        return;
+      }
       task = std::move(queue_.front());
       queue_.pop_front();
     }

@@ -2,6 +2,7 @@
 // Threads for slow host work (vault files, key derivation), and the way their
 // answers get back to the main loop, which alone touches the web view.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +29,10 @@ class WorkerPool {
   // then join; work submitted afterwards never runs.
   ~WorkerPool();
   void stop();
+  // Like stop(), but gives up waiting after `grace`: threads still busy then
+  // (blocked in a call that ignored its cancellation) are detached and false
+  // is returned. The pool must then never be destroyed: they still use it.
+  bool stop_for(std::chrono::milliseconds grace);
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -40,6 +45,8 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
+  unsigned running_ = 0;
+  std::condition_variable finished_;
   std::vector<std::thread> threads_;
 };
 

@@ -63,6 +63,9 @@ class CredentialStore {
   virtual CredentialResult<vault::SecretBytes> read(const std::string& target) = 0;
   // Creates or replaces the credential with record.target.
   virtual CredentialResult<Done> write(const CredentialRecord& record) = 0;
+  // Ends a read or write that waits on the user (an unlock prompt) with a
+  // failure; later calls fail at once. Called from another thread at exit.
+  virtual void cancel_pending() {}
 };
 
 }  // namespace keyring

@@ -72,19 +72,21 @@ rvb::Result<vault::SecretBytes> argon2id(const Argon2idParams& params, std::span
 }
 
 rvb::Result<vault::Bytes> read_or_create_salt(const std::filesystem::path& salt_path) {
-  auto existing = vault::read_file_if_exists(salt_path);
+  auto existing = vault::read_file_limited(salt_path, kSaltLength);
   if (!existing) return rvb::fail("Could not read the salt file: " + existing.error());
-  if (existing.value()) {
-    if (existing.value()->size() != kSaltLength) {
+  if (existing.value().bytes && existing.value().bytes->size() == kSaltLength) return std::move(*existing.value().bytes);
+  if (existing.value().bytes || existing.value().too_large) {
+    // A salt of the wrong length can derive no key at all; keeping it would
+    // fail every open for good. It is kept aside and a new one made (the
+    // vault it belonged to is set aside by its open).
+    if (auto aside = vault::set_file_aside(salt_path, vault::kSetAsideLabel); !aside) {
       return rvb::fail("The salt file " + salt_path.string() + " does not hold " + std::to_string(kSaltLength) +
-                       " bytes");
+                       " bytes, and " + aside.error());
     }
-    return std::move(*existing.value());
   }
   auto salt = chacha20_random(kSaltLength);
   if (!salt) return rvb::fail(salt.error());
-  // Written by replacement, so a crash never leaves a short salt file behind
-  // that would lock the vault for good.
+  // Written by replacement, so a crash never leaves a short salt file behind.
   if (auto written = vault::replace_file_atomically(salt_path, salt.value()); !written) {
     return rvb::fail("Could not create the salt file: " + written.error());
   }

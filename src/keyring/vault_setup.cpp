@@ -1,6 +1,6 @@
 #include "keyring/vault_setup.h"
 
-#include <system_error>
+#include "vault/atomic_file.h"
 
 #include "keyring/vault_key.h"
 
@@ -9,10 +9,13 @@ namespace keyring {
 rvb::Result<std::shared_ptr<vault::VaultService>> install_vault(const DataFolders& folders) {
   for (const auto& folder : {folders.local, folders.roaming}) {
     if (folder.empty()) return rvb::fail("A data folder could not be resolved");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return rvb::fail("Could not create " + folder.string() + ": " + ec.message());
+    if (auto created = vault::create_private_folders(folder); !created) {
+      return rvb::fail("Could not create " + folder.string() + ": " + created.error());
+    }
   }
+  // Whole encrypted vaults of saves that a crash interrupted.
+  vault::remove_stale_temporaries(folders.roaming / kVaultFileName);
+  vault::remove_stale_temporaries(folders.local / kSaltFileName);
   return std::make_shared<vault::VaultService>(make_vault_key_function(folders.local / kSaltFileName));
 }
 

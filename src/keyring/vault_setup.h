@@ -11,14 +11,16 @@
 namespace keyring {
 
 inline constexpr const char* kSaltFileName = "stronghold-salt.txt";
+inline constexpr const char* kVaultFileName = "ravelbloom-auth.stronghold";
 
 struct DataFolders {
   std::filesystem::path local;    // holds the salt file
   std::filesystem::path roaming;  // holds the vault file
 };
 
-// Creates both folders (with missing parents) and returns the vault service
-// whose key function reads or creates local/stronghold-salt.txt.
+// Creates both folders (with missing parents, owner only), removes temporary
+// files of interrupted saves, and returns the vault service whose key
+// function reads or creates local/stronghold-salt.txt.
 rvb::Result<std::shared_ptr<vault::VaultService>> install_vault(const DataFolders& folders);
 
 }  // namespace keyring

@@ -59,18 +59,30 @@ rvb::Result<void> VaultService::open(const std::string& snapshot_path, std::stri
   auto key = derive_key_(password);
   if (!key) return rvb::fail("Could not derive the vault key: " + key.error());
   if (key.value().size() != kKeyLength) return rvb::fail("Could not derive the vault key: wrong key length");
-  auto file = read_file_if_exists(snapshot_path);
+  // An unreadable file (I/O error, no access) stays where it is: it may be fine.
+  auto file = read_file_limited(snapshot_path, kMaxVaultFileSize);
   if (!file) return open_error(file.error());
   VaultState state;
-  if (file.value()) {
-    auto decoded = decode_vault_file(*file.value(), key.value());
-    if (!decoded) return open_error(decoded.error());
+  if (file.value().too_large) return set_aside(snapshot_path);
+  if (file.value().bytes) {
+    auto decoded = decode_vault_file(*file.value().bytes, key.value());
+    if (!decoded) return set_aside(snapshot_path);
     state = std::move(decoded.value());
   }
   auto vault = std::make_shared<OpenVault>(std::move(key.value()), std::move(state));
   std::lock_guard lock(mutex_);
   vaults_[snapshot_path] = std::move(vault);
   return {};
+}
+
+rvb::Result<void> VaultService::set_aside(const std::string& snapshot_path) {
+  // The password came from the credential store, so this file will never open
+  // (damaged, cut, or written under another password or salt). Keeping it in
+  // place would lock the user out for good; it is renamed, never deleted, so
+  // the next open starts a fresh vault and the old one can still be examined.
+  auto aside = set_file_aside(snapshot_path, kSetAsideLabel);
+  if (!aside) return rvb::fail("Could not open the vault, and " + aside.error());
+  return rvb::fail(std::string(kSetAsideMessage));
 }
 
 #define RVB_FIND_VAULT(var, path)                                           \

@@ -18,6 +18,15 @@
 
 namespace vault {
 
+// The open's failure when the file could not be opened with the key and was
+// set aside (the user sees it as it is).
+inline constexpr std::string_view kSetAsideMessage =
+    "Your saved session could not be opened. Please sign in again.";
+// Added to the name of a vault file that was set aside, with the time.
+inline constexpr std::string_view kSetAsideLabel = "unreadable";
+// Far above any vault we write (a few records); larger files are never read.
+inline constexpr std::size_t kMaxVaultFileSize = std::size_t{256} << 20;
+
 // Turns the vault password into the 32-byte vault key. Called on every open.
 using KeyFunction = std::function<rvb::Result<SecretBytes>(std::string_view password)>;
 
@@ -33,6 +42,9 @@ class VaultService {
   // Derives the key from the password and loads the file at snapshot_path with
   // it; a missing file gives an empty vault and writes nothing. Replaces any
   // vault opened earlier under the same path, also when the open fails.
+  // A file the key does not open (damaged, cut, over the size limit, another
+  // key) is set aside and the open fails with kSetAsideMessage; the next open
+  // then starts empty. A file that cannot be read at all stays in place.
   rvb::Result<void> open(const std::string& snapshot_path, std::string_view password);
 
   // An empty client of this name exists afterwards (an existing one is emptied).
@@ -56,6 +68,7 @@ class VaultService {
 
  private:
   std::shared_ptr<OpenVault> find(const std::string& snapshot_path);
+  rvb::Result<void> set_aside(const std::string& snapshot_path);
 
   KeyFunction derive_key_;
   std::mutex mutex_;

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "fake_host.h"
 #include "bridge/host_operations.h"
 
@@ -112,6 +118,55 @@ TEST(Operations, PasswordCommandWithoutAHandlerIsNotFound) {
                       [&](Outcome o) { answer = std::move(o); });
   ASSERT_TRUE(answer && !answer->ok());
   EXPECT_EQ(answer->error(), "Command get_or_create_stronghold_password not found");
+}
+
+TEST(Operations, PasswordCommandWaitsOffTheMainLoopOneCallAtATime) {
+  // A command that waits on the user (an unlock prompt) until released.
+  std::mutex mutex;
+  std::condition_variable released_cv;
+  bool released = false;
+  std::atomic<int> running{0}, most_at_once{0};
+  FakeMainLoop loop;
+  WorkerPool command_pool(1);
+  HostPorts ports;
+  ports.version = "4.0.0";
+  ports.loop = &loop;
+  ports.command_pool = &command_pool;
+  ports.host_command = [&](std::string_view, const json& args) -> std::optional<Outcome> {
+    most_at_once = std::max(most_at_once.load(), ++running);
+    std::unique_lock lock(mutex);
+    released_cv.wait(lock, [&] { return released; });
+    --running;
+    return Outcome(json(args["generatedPassword"]));
+  };
+  Dispatcher dispatcher(make_capability(ports));
+
+  std::vector<std::optional<Outcome>> answers(2);
+  std::thread::id answered_on;
+  for (int i = 0; i < 2; ++i) {
+    dispatcher.dispatch(kUiSender, "get_or_create_stronghold_password",
+                        {{"generatedPassword", std::string(64, static_cast<char>('a' + i))}},
+                        [&, i](Outcome o) {
+                          answers[i] = std::move(o);
+                          answered_on = std::this_thread::get_id();
+                        });
+  }
+  // Both are pending, and the main loop still answers other requests meanwhile.
+  EXPECT_FALSE(answers[0] || answers[1]);
+  std::optional<Outcome> version;
+  dispatcher.dispatch(kUiSender, "app_version", json::object(), [&](Outcome o) { version = std::move(o); });
+  ASSERT_TRUE(version && version->ok());
+
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  released_cv.notify_all();
+  ASSERT_TRUE(loop.run_until([&] { return answers[0] && answers[1]; }));
+  EXPECT_EQ(answers[0]->value(), std::string(64, 'a'));
+  EXPECT_EQ(answers[1]->value(), std::string(64, 'b'));
+  EXPECT_EQ(answered_on, std::this_thread::get_id()) << "answers are delivered on the main loop";
+  EXPECT_EQ(most_at_once.load(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include <deque>
@@ -114,8 +117,14 @@ TEST_F(BridgeServiceTest, AnswersWithJsonTextOrTheErrorText) {
   auto early = post(R"({"operation":"vault_save","args":{"snapshotPath":"/tmp/v"}})");
   EXPECT_EQ(early->error, "The vault service is not ready");
 
-  // No command handler is installed in this application.
+  // No command handler is installed in this application. The command runs on
+  // its own thread, so its answer comes back through the main loop later.
   auto command = post(R"({"operation":"get_or_create_stronghold_password","args":{"generatedPassword":"x"}})");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!command->error && !command->value && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    backend.host.drain();
+  }
   EXPECT_EQ(command->error, "Command get_or_create_stronghold_password not found");
 }
 

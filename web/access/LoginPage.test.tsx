@@ -58,6 +58,14 @@ describe('session check', () => {
     expect(warn).toHaveBeenCalledWith('Login session check failed:', expect.any(Error));
     expect(router.replace).not.toHaveBeenCalled();
   });
+  it('says once that a saved session could not be opened, left by the page that sent the user here', async () => {
+    const notice = 'Your saved session could not be opened. Please sign in again.';
+    window.sessionStorage.setItem('ravelbloom_vault_reset_notice', notice);
+    await openForm();
+    expect(await screen.findByRole('alert')).toHaveTextContent(notice);
+    expect(window.sessionStorage.getItem('ravelbloom_vault_reset_notice')).toBeNull();
+  });
+
   it('changes nothing once the page is left while the check runs', async () => {
     window.sessionStorage.setItem('ravelbloom_web_access_token', 'stale');
     let answer!: (reply: { status: number; json: unknown }) => void;

@@ -1,8 +1,10 @@
 // The sign-in page: session check, email and password, then the two-factor
 // code when the account asks for one.
-import { useState, type FormEvent, type ReactNode } from 'react';
+import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
 import { useMutation } from '@tanstack/react-query';
 import { useClient } from '../shell/services';
+import { takeVaultResetNotice } from '../client/tokenStores';
+import { AuthMessage } from './AuthMessage';
 import { AuthFrame } from './AuthFrame';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
 import { readAuthError } from '../shell/helpers/readAuthError';
@@ -49,9 +51,11 @@ interface CredentialsStepProps {
   onEmail: (value: string) => void;
   onPassword: (value: string) => void;
   onChallenge: (challengeId: string) => void;
+  /** Why the user must sign in again, when the saved session was lost. */
+  notice: string | null;
 }
 
-function CredentialsStep({ router, email, password, onEmail, onPassword, onChallenge }: CredentialsStepProps) {
+function CredentialsStep({ router, email, password, onEmail, onPassword, onChallenge, notice }: CredentialsStepProps) {
   const client = useClient();
   const login = useMutation({
     mutationFn: () => client.login({ email, password }),
@@ -68,6 +72,7 @@ function CredentialsStep({ router, email, password, onEmail, onPassword, onChall
   };
   return (
     <LoginFrame title="Welcome Back" subtitle="Sign in to continue.">
+      {notice && <AuthMessage type="error">{notice}</AuthMessage>}
       <form className="auth-form" onSubmit={submit} noValidate>
         <label className="auth-field">
           Email
@@ -156,11 +161,25 @@ export function LoginPage() {
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [challengeId, setChallengeId] = useState<string | null>(null);
+  const [notice, setNotice] = useState<string | null>(null);
+  // A saved session that could not be opened (on this page or the one that sent
+  // the user here) is said once, when the form appears.
+  useEffect(() => {
+    if (!checking) setNotice((shown) => takeVaultResetNotice() ?? shown);
+  }, [checking]);
 
   if (checking) return <LoadingCard label="Loading" text="Checking your session..." />;
   // Leaving the code step drops the code and its error; the typed credentials stay.
   if (challengeId !== null) return <TwoFactorStep router={router} challengeId={challengeId} onBack={() => setChallengeId(null)} />;
   return (
-    <CredentialsStep router={router} email={email} password={password} onEmail={setEmail} onPassword={setPassword} onChallenge={setChallengeId} />
+    <CredentialsStep
+      router={router}
+      email={email}
+      password={password}
+      onEmail={setEmail}
+      onPassword={setPassword}
+      onChallenge={setChallengeId}
+      notice={notice}
+    />
   );
 }

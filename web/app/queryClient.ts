@@ -10,8 +10,12 @@ export function createAppQueryClient(): QueryClient {
         retry: 1,
         refetchOnReconnect: true,
         refetchOnWindowFocus: true,
+        // The browser's online flag is only a guess (a desktop host may report
+        // offline with a working link): requests are always sent, and their own
+        // failure is what the user sees, never an endless pending state.
+        networkMode: 'always',
       },
-      mutations: { retry: false },
+      mutations: { retry: false, networkMode: 'always' },
     },
   });
 }

@@ -69,7 +69,27 @@ export class RavelbloomClient extends ClientCore {
 
   private async storeSignIn(response: unknown): Promise<void> {
     assertValidTokens(response, this.useRefreshCookie);
-    await this.tokenStore?.setTokens(tokenPairOf(response));
+    const pair = tokenPairOf(response);
+    try {
+      await this.tokenStore?.setTokens(pair);
+    } catch (error) {
+      // Nothing here can use the new session any more: end it at the service
+      // rather than leave it open there.
+      await this.endSessionOf(pair.accessToken).catch((logoutError: unknown) => {
+        console.warn('Server logout failed:', logoutError);
+      });
+      throw error;
+    }
+  }
+
+  /** Logs a session out at the service by its access token, without the stores. */
+  private endSessionOf(accessToken: string): Promise<unknown> {
+    return this.request('/auth/logout', {
+      method: 'POST',
+      body: {},
+      auth: false,
+      headers: { Authorization: `Bearer ${accessToken}` },
+    });
   }
 
   private async unlockWith(path: string, body: Record<string, unknown>): Promise<UnlockResponse> {

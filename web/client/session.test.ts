@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { ApiError } from './ApiError';
 import { RavelbloomClient } from './RavelbloomClient';
 import { MemoryTokenStore, MemoryUnlockStore } from './testing/memoryStores';
@@ -63,6 +63,26 @@ describe('sign-in', () => {
     server.handle(() => ({ json: { requiresTwoFactor: true, challengeId: 'c2' } }));
     await expect(api.completeTwoFactorLogin({ challengeId: 'c1', code: '1' })).rejects.toThrow(SIGN_IN_FAILED);
     expect(tokens.accessToken).toBe('a2');
+  });
+
+  it.each([
+    ['a store that fails', new Error('Your session could not be saved on this computer: locked'), 200],
+    ['a store that fails when the logout fails too', new Error('vault full'), 500],
+  ])('logs the new session out at the service after %s, and reports the store failure', async (_label, failure, logoutStatus) => {
+    server.handle((r) =>
+      r.path === '/auth/login' ? { json: { accessToken: 'new-a', refreshToken: 'new-r', user: {} } } : { status: logoutStatus, json: {} },
+    );
+    const { api, tokens } = setup(false);
+    tokens.setTokens = async () => {
+      throw failure;
+    };
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await expect(api.login({ email: 'a@b.c', password: 'pw' })).rejects.toBe(failure);
+    const logout = server.requests.find((r) => r.path === '/auth/logout');
+    expect(logout?.method).toBe('POST');
+    expect(logout?.headers.authorization).toBe('Bearer new-a');
+    expect(warn).toHaveBeenCalledTimes(logoutStatus === 200 ? 0 : 1);
+    warn.mockRestore();
   });
 
   it('maps a wrong password without refreshing', async () => {

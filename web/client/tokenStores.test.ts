@@ -245,19 +245,72 @@ describe('desktop store', () => {
     expect(count('vault_get_store_record')).toBe(2);
   });
 
-  it('a failed open fails every later call of the document, and the next document tries again', async () => {
+  it('a failed open fails the reads and clears of the document with its text; storing tokens asks again, once', async () => {
     const host = installVaultHost();
-    host.fail.vault_open = 'Failed to decrypt the vault';
+    const LOCKED = 'Could not read Stronghold password: Platform secure storage failure: the keyring is locked';
+    host.fail.get_or_create_stronghold_password = LOCKED;
     const { webTokenStore } = await loadStores();
-    await expect(webTokenStore.getAccessToken()).rejects.toBe('Failed to decrypt the vault');
-    delete host.fail.vault_open;
-    await expect(webTokenStore.getRefreshToken()).rejects.toBe('Failed to decrypt the vault');
-    await expect(webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' })).rejects.toBe('Failed to decrypt the vault');
-    await expect(webTokenStore.clearTokens()).rejects.toBe('Failed to decrypt the vault');
-    expect(host.calls.filter((c) => c.operation === 'vault_open')).toHaveLength(1);
+    const asked = () => host.calls.filter((c) => c.operation === 'get_or_create_stronghold_password').length;
+    await expect(webTokenStore.getAccessToken()).rejects.toThrow(new Error(LOCKED));
+    await expect(webTokenStore.getRefreshToken()).rejects.toThrow(new Error(LOCKED));
+    await expect(webTokenStore.clearTokens()).rejects.toThrow(new Error(LOCKED));
+    expect(asked()).toBe(1);
+
+    // A sign-in is a new need: one more question to the store, and its failure says what was lost.
+    await expect(webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' })).rejects.toThrow(
+      new Error(`Your session could not be saved on this computer: ${LOCKED}`),
+    );
+    expect(asked()).toBe(2);
+    delete host.fail.get_or_create_stronghold_password;
+    await webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' });
+    expect(asked()).toBe(3);
+    expect(host.disk.get(VAULT)?.get('ravelbloom_desktop_refresh_token')).toEqual(bytes('r'));
+    expect(await webTokenStore.getAccessToken()).toBe('a');
+    expect(asked()).toBe(3);
 
     const next = await loadStores();
-    expect(await next.webTokenStore.getAccessToken()).toBeNull();
+    expect(await next.webTokenStore.getAccessToken()).toBe('a');
+  });
+
+  it('a refusal of the credential store stands for the reads of later documents until a sign-in asks again', async () => {
+    const host = installVaultHost();
+    const CANCELLED = 'Could not read Stronghold password: Platform secure storage failure: the prompt was dismissed';
+    host.fail.get_or_create_stronghold_password = CANCELLED;
+    const asked = () => host.calls.filter((c) => c.operation === 'get_or_create_stronghold_password').length;
+    await expect((await loadStores()).webTokenStore.getAccessToken()).rejects.toThrow(new Error(CANCELLED));
+    expect(asked()).toBe(1);
+
+    // The page a failed restore leads to reads and clears without a second prompt.
+    const login = await loadStores();
+    await expect(login.webTokenStore.getAccessToken()).rejects.toThrow(new Error(CANCELLED));
+    await expect(login.webTokenStore.clearTokens()).rejects.toThrow(new Error(CANCELLED));
+    expect(asked()).toBe(1);
+
+    // Signing in asks once; once the store answers, later documents use it again.
+    delete host.fail.get_or_create_stronghold_password;
+    await login.webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' });
+    expect(asked()).toBe(2);
+    expect(await (await loadStores()).webTokenStore.getAccessToken()).toBe('a');
+    expect(asked()).toBe(3);
+  });
+
+  it('a vault the host set aside leaves a notice for the sign-in page, and the next sign-in starts a fresh vault', async () => {
+    const host = installVaultHost();
+    host.disk.set(VAULT, new Map([['ravelbloom_web_access_token', bytes('old')]]));
+    const { webTokenStore, takeVaultResetNotice, VAULT_SET_ASIDE_MESSAGE } = await loadStores();
+    host.fail.vault_open = VAULT_SET_ASIDE_MESSAGE;
+    await expect(webTokenStore.getAccessToken()).rejects.toThrow(new Error(VAULT_SET_ASIDE_MESSAGE));
+    // The host has moved the file away; its next open finds none.
+    delete host.fail.vault_open;
+    host.disk.delete(VAULT);
+
+    // The notice survives a page load (session storage) and is given once.
+    const loginDocument = await loadStores();
+    expect(loginDocument.takeVaultResetNotice()).toBe(VAULT_SET_ASIDE_MESSAGE);
+    expect(takeVaultResetNotice()).toBeNull();
+
+    await webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' });
+    expect(host.disk.get(VAULT)?.get('ravelbloom_web_access_token')).toEqual(bytes('a'));
   });
 
   it('offers a fresh 64-hex-digit password from the cryptographic source on every document', async () => {

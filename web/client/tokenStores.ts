@@ -17,6 +17,20 @@ const VAULT_CLIENT = 'ravelbloom-auth';
 const UNLOCK_MARGIN_MS = 5000;
 
 export const MISSING_DESKTOP_REFRESH_TOKEN = 'Desktop login response did not include a refresh token.';
+/**
+ * The host's answer when the vault file could not be opened with the stored
+ * password and was set aside: the next open starts a fresh vault.
+ */
+export const VAULT_SET_ASIDE_MESSAGE = 'Your saved session could not be opened. Please sign in again.';
+/** Session storage: the set-aside notice, kept for the sign-in page (a later document). */
+const VAULT_NOTICE_KEY = 'ravelbloom_vault_reset_notice';
+const SAVE_FAILED_PREFIX = 'Your session could not be saved on this computer: ';
+/**
+ * Session storage: the credential store's last refusal (an unlock prompt the
+ * user cancelled, a locked or missing keyring). Later documents of the window
+ * do not ask again on their own; the next sign-in does.
+ */
+const STORE_REFUSED_KEY = 'ravelbloom_credential_store_refused';
 
 // ---- desktop store -------------------------------------------------------
 
@@ -26,8 +40,11 @@ interface DesktopVault {
 }
 
 // One open per document, shared by concurrent first calls; a failure is kept so
-// that every later call of this document fails the same way.
+// that the reads and clears of this document fail the same way without asking
+// the credential store (and the user, behind an unlock prompt) again. Storing
+// new tokens is a new request of the user and tries again.
 let desktopOpen: Promise<DesktopVault> | undefined;
+let desktopOpenFailed = false;
 
 /** 32 bytes from the web view's cryptographic source as 64 lower-case hex digits. */
 export function generateVaultPasswordOffer(): string {
@@ -35,12 +52,66 @@ export function generateVaultPasswordOffer(): string {
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+/** The host answers failures with plain texts; the UI shows `Error` messages. */
+function asError(error: unknown): Error {
+  if (error instanceof Error) return error;
+  return new Error(typeof error === 'string' && error ? error : 'The desktop host could not use its secure storage.');
+}
+
+function sessionValue(key: string): string | null {
+  try {
+    return window.sessionStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+function setSessionValue(key: string, value: string | null): void {
+  try {
+    if (value === null) window.sessionStorage.removeItem(key);
+    else window.sessionStorage.setItem(key, value);
+  } catch {
+    // Without session storage each document asks the store again.
+  }
+}
+
+async function vaultPassword(): Promise<string> {
+  try {
+    const password = await invokeHost<string>(HostOperation.getOrCreateVaultPassword, {
+      generatedPassword: generateVaultPasswordOffer(),
+    });
+    setSessionValue(STORE_REFUSED_KEY, null);
+    return password;
+  } catch (error) {
+    setSessionValue(STORE_REFUSED_KEY, asError(error).message);
+    throw error;
+  }
+}
+
+function noteSetAside(error: Error): void {
+  if (error.message !== VAULT_SET_ASIDE_MESSAGE) return;
+  try {
+    window.sessionStorage.setItem(VAULT_NOTICE_KEY, error.message);
+  } catch {
+    // Without session storage the sign-in page of this document still shows it.
+  }
+}
+
+/** The notice of a set-aside vault, once: the sign-in page shows it. */
+export function takeVaultResetNotice(): string | null {
+  try {
+    const notice = window.sessionStorage.getItem(VAULT_NOTICE_KEY);
+    window.sessionStorage.removeItem(VAULT_NOTICE_KEY);
+    return notice;
+  } catch {
+    return null;
+  }
+}
+
 async function openDesktopVault(): Promise<DesktopVault> {
   const [vaultCode, pathCode] = await Promise.all([import('./hostVault'), import('./hostPaths')]);
   const snapshotPath = await pathCode.joinPath(await pathCode.appDataDir(), VAULT_FILE);
-  const password = await invokeHost<string>(HostOperation.getOrCreateVaultPassword, {
-    generatedPassword: generateVaultPasswordOffer(),
-  });
+  const password = await vaultPassword();
   const vault = await vaultCode.Vault.open(snapshotPath, password);
   let store: VaultStore;
   try {
@@ -52,8 +123,22 @@ async function openDesktopVault(): Promise<DesktopVault> {
   return { vault, store };
 }
 
-function desktopVault(): Promise<DesktopVault> {
-  desktopOpen ??= openDesktopVault();
+function desktopVault({ retryFailed = false } = {}): Promise<DesktopVault> {
+  if (retryFailed && desktopOpenFailed) desktopOpen = undefined;
+  if (!desktopOpen) {
+    desktopOpenFailed = false;
+    // One prompt per need: a refusal stands for the reads of later documents
+    // (the page a failed restore sends the user to) until a sign-in asks again.
+    const refused = retryFailed ? null : sessionValue(STORE_REFUSED_KEY);
+    const opening = refused === null ? openDesktopVault() : Promise.reject(new Error(refused));
+    const attempt = opening.catch((error: unknown) => {
+      const failure = asError(error);
+      noteSetAside(failure);
+      if (desktopOpen === attempt) desktopOpenFailed = true;
+      throw failure;
+    });
+    desktopOpen = attempt;
+  }
   return desktopOpen;
 }
 
@@ -62,25 +147,40 @@ const utf8Decoder = new TextDecoder();
 
 async function readDesktopRecord(key: string): Promise<string | null> {
   const { store } = await desktopVault();
-  const bytes = await store.get(key);
+  const bytes = await store.get(key).catch((error: unknown) => Promise.reject(asError(error)));
   return bytes === null ? null : utf8Decoder.decode(bytes);
+}
+
+async function writeDesktopTokens(pair: TokenPair): Promise<void> {
+  const { vault, store } = await desktopVault({ retryFailed: true });
+  await store.insert(ACCESS_TOKEN_KEY, utf8Encoder.encode(pair.accessToken));
+  await store.insert(DESKTOP_REFRESH_TOKEN_KEY, utf8Encoder.encode(pair.refreshToken ?? ''));
+  await vault.save();
+}
+
+async function clearDesktopTokens(): Promise<void> {
+  const { vault, store } = await desktopVault();
+  await store.remove(ACCESS_TOKEN_KEY);
+  await store.remove(DESKTOP_REFRESH_TOKEN_KEY);
+  await vault.save();
 }
 
 const desktopStore = {
   getAccessToken: () => readDesktopRecord(ACCESS_TOKEN_KEY),
   getRefreshToken: () => readDesktopRecord(DESKTOP_REFRESH_TOKEN_KEY),
   async setTokens(pair: TokenPair): Promise<void> {
-    const { vault, store } = await desktopVault();
     if (!pair.refreshToken) throw new Error(MISSING_DESKTOP_REFRESH_TOKEN);
-    await store.insert(ACCESS_TOKEN_KEY, utf8Encoder.encode(pair.accessToken));
-    await store.insert(DESKTOP_REFRESH_TOKEN_KEY, utf8Encoder.encode(pair.refreshToken));
-    await vault.save();
+    try {
+      await writeDesktopTokens(pair);
+    } catch (error) {
+      const failure = asError(error);
+      // The set-aside notice is already the whole story; anything else needs saying what failed.
+      if (failure.message === VAULT_SET_ASIDE_MESSAGE) throw failure;
+      throw new Error(SAVE_FAILED_PREFIX + failure.message);
+    }
   },
   async clearTokens(): Promise<void> {
-    const { vault, store } = await desktopVault();
-    await store.remove(ACCESS_TOKEN_KEY);
-    await store.remove(DESKTOP_REFRESH_TOKEN_KEY);
-    await vault.save();
+    await clearDesktopTokens().catch((error: unknown) => Promise.reject(asError(error)));
   },
 };
 

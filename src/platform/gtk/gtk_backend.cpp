@@ -28,6 +28,17 @@ gboolean run_task(gpointer data) {
 
 void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
+// WebKit starts a remote inspector server for every view when these are set.
+// WebKitWebDriver reaches the test-only automation mode through the first, so
+// that mode keeps it; nothing else does in a release build.
+void honour_inspector_switches_of_debug_builds_only() {
+  if (RVB_DEVELOPER_TOOLS) return;
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  if (!automation_requested()) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+}
+
+bool developer_extras_requested() { return RVB_DEVELOPER_TOOLS && std::getenv("RVB_DEVTOOLS") != nullptr; }
+
 // Browser zoom hot keys (Ctrl with +, -, =, 0, and Ctrl with the wheel) are
 // swallowed before the web view sees them.
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
@@ -170,7 +181,7 @@ class GtkBackend final : public Backend, public WindowHost {
  private:
   void configure_settings() {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_enable_developer_extras(settings, std::getenv("RVB_DEVTOOLS") != nullptr);
+    webkit_settings_set_enable_developer_extras(settings, developer_extras_requested());
     // RVB_LOG shows the page's console (and content policy reports) on stdout.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings,
                                                                 report_console_ || std::getenv("RVB_LOG") != nullptr);
@@ -224,6 +235,7 @@ bool automation_requested() {
 
 Result<std::unique_ptr<Backend>> make_backend(const BackendOptions& options) {
   if (!options.assets) return fail("no embedded UI");
+  honour_inspector_switches_of_debug_builds_only();
   // The installed desktop entry is named after the identifier and gives it as
   // StartupWMClass; with the identifier as program name and class (WM_CLASS on
   // X11, the app id on Wayland) the desktop matches the window to our entry,
