@@ -160,7 +160,7 @@ describe('operation catalogue', () => {
   it('has a row for every operation of the client', () => {
     // The pipeline itself and the refresh (tested with the refresh) are not catalogue rows.
     const notRows = ['constructor', 'request', 'refreshTokens', 'performRefresh', 'fetchWithTimeout', 'query',
-      'clearStores', 'buildHeaders', 'exchange', 'storeSignIn', 'unlockWith', 'refreshSession'];
+      'clearStores', 'buildHeaders', 'exchange', 'storeSignIn', 'endSessionOf', 'unlockWith', 'refreshSession'];
     const members = new Set<string>();
     for (let p: object | null = RavelbloomClient.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
       for (const name of Object.getOwnPropertyNames(p)) members.add(name);
