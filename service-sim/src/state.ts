@@ -286,6 +286,9 @@ export const defaultConfig = (): SimConfig => ({
 
 export interface RequestLogEntry { method: string; path: string; status: number; at: string }
 
+/** Tests: a forced failure of the /api requests whose path (and method, when given) match. */
+export interface FailureRule { method: string | null; path: string; status: number; message: string; code: string }
+
 export interface SimState {
   config: SimConfig;
   users: Map<string, User>;
@@ -321,6 +324,7 @@ export interface SimState {
   tapSessions: Map<string, TapSession>;
   referralMilestones: { id: string; title: string; description: string | null; threshold: number; rewardText: string }[];
   requestLog: RequestLogEntry[];
+  failures: FailureRule[];
   nextId: number;
 }
 
@@ -360,6 +364,7 @@ export function emptyState(): SimState {
     tapSessions: new Map(),
     referralMilestones: [],
     requestLog: [],
+    failures: [],
     nextId: 1,
   };
 }
