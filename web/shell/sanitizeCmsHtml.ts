@@ -29,6 +29,8 @@ const CONFIG: Config = {
   ALLOWED_ATTR,
   FORBID_CONTENTS,
   ALLOWED_URI_REGEXP,
+  // "is" would upgrade an element into one of the page's own custom elements.
+  FORBID_ATTR: ['is'],
   ALLOW_DATA_ATTR: false,
   ALLOW_ARIA_ATTR: false,
   ALLOW_UNKNOWN_PROTOCOLS: false,
