@@ -133,7 +133,8 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
       if (isApi) {
         settle(sim);
         const forced = forcedFailure(sim, req.method ?? 'GET', path);
-        if (forced) throw new HttpError(forced.status, forced.message, forced.code);
+        if (forced?.delayMs) await new Promise((done) => setTimeout(done, forced.delayMs));
+        if (forced?.status) throw new HttpError(forced.status, forced.message, forced.code);
       }
       const found = router.match(req.method ?? 'GET', path);
       if (!found) throw new HttpError(404, 'Not found.', 'not_found');

@@ -286,8 +286,11 @@ export const defaultConfig = (): SimConfig => ({
 
 export interface RequestLogEntry { method: string; path: string; status: number; at: string }
 
-/** Tests: a forced failure of the /api requests whose path (and method, when given) match. */
-export interface FailureRule { method: string | null; path: string; status: number; message: string; code: string }
+/**
+ * Tests: the /api requests whose path (and method, when given) match are answered late by
+ * `delayMs`, then with the error when `status` is set, else normally.
+ */
+export interface FailureRule { method: string | null; path: string; delayMs: number; status: number | null; message: string; code: string }
 
 export interface SimState {
   config: SimConfig;

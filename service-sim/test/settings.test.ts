@@ -49,6 +49,11 @@ test('a forced failure answers matching /api requests only, until cleared', asyn
   assert.deepEqual(log.body.items.map((r: { status: number }) => r.status), [503]);
 
   assert.equal((await sim.call('POST', '/__sim/failures', { body: { rules: [{ path: '/x', status: 200 }] } })).status, 400);
+  await sim.call('POST', '/__sim/failures', { body: { rules: [{ path: '/public/settings', delayMs: 300 }] } });
+  const started = Date.now();
+  const slow = await sim.call('GET', '/public/settings');
+  assert.equal(slow.status, 200);
+  assert.ok(Date.now() - started >= 290, 'a delay-only rule answers late but normally');
   await sim.call('DELETE', '/__sim/failures');
   assert.equal((await sim.call('GET', '/public/agreement/current')).status, 200);
 });

@@ -177,12 +177,16 @@ export function registerControlRoutes(router: Router) {
     const rules = Array.isArray(body.rules) ? body.rules : [];
     sim.state.failures = rules.map((raw) => {
       const rule = objectBody(raw);
-      const status = rule.status === undefined ? 503 : Number(rule.status);
-      if (!Number.isInteger(status) || status < 400 || status > 599) throw badRequest('status must be an error status (400-599).');
+      const delayMs = rule.delayMs === undefined ? 0 : Number(rule.delayMs);
+      if (!Number.isInteger(delayMs) || delayMs < 0 || delayMs > 60_000) throw badRequest('delayMs must be 0 to 60000.');
+      // A rule with only a delay slows the answer down; otherwise it fails (503 unless told).
+      const status = rule.status === undefined ? (delayMs ? null : 503) : Number(rule.status);
+      if (status !== null && (!Number.isInteger(status) || status < 400 || status > 599)) throw badRequest('status must be an error status (400-599).');
       const method = text(rule, 'method', { required: false }).toUpperCase();
       return {
         method: method || null,
         path: text(rule, 'path'),
+        delayMs,
         status,
         message: text(rule, 'message', { required: false }) || 'Service temporarily unavailable.',
         code: text(rule, 'code', { required: false }) || 'service_unavailable',
