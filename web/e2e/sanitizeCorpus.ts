@@ -2,7 +2,11 @@
 // that runs script (a contextual fragment, which executes surviving scripts), then reports what
 // survived. Shared by the Chromium run; the page needs only the bundled cleaner.
 import { resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { build } from 'vite';
+
+/** `survivors(element)`: shared with the WebKit run of the real host. */
+export const SURVIVORS_SCRIPT = readFileSync(resolve(import.meta.dirname, 'xss-survivors.js'), 'utf8');
 
 /** sanitizeCmsHtml and DOMPurify as one classic script defining `RvbSanitize`. */
 export async function bundleSanitizer(): Promise<string> {
@@ -39,27 +43,7 @@ addEventListener('securitypolicyviolation', (event) => window.__hits.push({ name
 
 // Runs in the page: clean, insert, then list what a normal document must never hold.
 export const RUNNER_SCRIPT = `
-const DOCUMENT_TAGS = new Set(['h1','h2','h3','h4','h5','h6','p','br','hr','div','span','section','article','header','footer','ul','ol','li','dl','dt','dd','blockquote','pre','code','a','img','figure','figcaption','strong','b','em','i','u','s','small','sub','sup','mark','abbr','table','caption','thead','tbody','tfoot','tr','th','td']);
-const URL_ATTRS = new Set(['href', 'src']);
-const SAFE_URL = /^(?:https?:|mailto:|tel:|[^a-z]|[a-z+.-]+(?:[^a-z+.\\-:]|$))/i;
-const RASTER_DATA = /^data:image\\/(?:png|gif|jpe?g|webp|avif|bmp);base64,/i;
-function survivors(box) {
-  const found = [];
-  for (const el of box.querySelectorAll('*')) {
-    const tag = el.localName;
-    if (!DOCUMENT_TAGS.has(tag) || el.namespaceURI !== 'http://www.w3.org/1999/xhtml') found.push('<' + tag + '>');
-    for (const attr of el.attributes) {
-      const name = attr.name.toLowerCase();
-      const value = attr.value.replace(/[\\u0000-\\u0020\\u007f-\\u00a0\\u1680\\u180e\\u2000-\\u2029\\u205f\\u3000\\ufeff]/g, '');
-      // A browser cannot drop "is" once parsed; emptied it upgrades nothing.
-      if (name === 'is' && value === '') continue;
-      if (name.startsWith('on') || ['style', 'srcset', 'formaction', 'action', 'background', 'poster', 'data', 'xlink:href', 'ping', 'id', 'name', 'is'].includes(name)) found.push(tag + '[' + name + ']');
-      else if (URL_ATTRS.has(name) && value !== '' && !SAFE_URL.test(value) && !(tag === 'img' && name === 'src' && RASTER_DATA.test(value))) found.push(tag + '[' + name + '=' + attr.value.slice(0, 40) + ']');
-      else if (tag === 'a' && name === 'target' && el.getAttribute('rel') !== 'noopener noreferrer') found.push('a[target] without rel');
-    }
-  }
-  return found;
-}
+${SURVIVORS_SCRIPT}
 window.runCorpus = async (payloads) => {
   const out = document.getElementById('out');
   const results = [];
