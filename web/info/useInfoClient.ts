@@ -1,0 +1,6 @@
+import { apiClient } from '../client/apiClient';
+import type { InfoClient } from './keys';
+
+export function useInfoClient(): InfoClient {
+  return apiClient;
+}

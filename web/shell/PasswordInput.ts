@@ -1,0 +1,1 @@
+export { PasswordInput } from '../access/PasswordInput';
