@@ -2,7 +2,7 @@
 // insertion nothing runs script (CDP's script-parse events and hooked globals), nothing requests
 // more than the kept images, and nothing dangerous is left in the DOM; a normal document survives.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import type { Browser } from 'playwright-core';
 import { launchBrowser } from './harness';
 import { findTestData, loadXssCorpora, NORMAL_DOCUMENT, type XssPayload } from './xssCorpus';
 import { bundleSanitizer, HOOKS_SCRIPT, PAGE_HTML, RUNNER_SCRIPT } from './sanitizeCorpus';
