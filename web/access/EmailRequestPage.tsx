@@ -5,7 +5,7 @@ import { useMutation } from '@tanstack/react-query';
 import type { MessageResponse } from '../client';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { readAuthError } from './readAuthError';
+import { readAuthError } from '../shell/helpers/readAuthError';
 
 export interface EmailRequestPageProps {
   title: string;

@@ -1,13 +1,14 @@
-import { apiClient } from '../client/apiClient';
+import { useClient } from '../shell/services';
 import { EmailRequestPage } from './EmailRequestPage';
 
 export function ForgotPasswordPage() {
+  const client = useClient();
   return (
     <EmailRequestPage
       title="Forgot Password"
       subtitle="Request a password reset link."
       buttonLabel="Send Reset Link"
-      send={(email) => apiClient.forgotPassword({ email })}
+      send={(email) => client.forgotPassword({ email })}
     />
   );
 }

@@ -2,11 +2,11 @@
 // code when the account asks for one.
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { useMutation } from '@tanstack/react-query';
-import { apiClient } from '../client/apiClient';
+import { useClient } from '../shell/services';
 import { AuthFrame } from './AuthFrame';
-import { PasswordInput } from './PasswordInput';
-import { readAuthError } from './readAuthError';
-import { replaceAppRoute, useAppRouter, type AppRouter } from './routes';
+import { PasswordInput } from '../shell/widgets/PasswordInput';
+import { readAuthError } from '../shell/helpers/readAuthError';
+import { replaceAppRoute, useAppRouter, type AppRouter } from '../shell/routes';
 import { useSessionCheck } from './useSessionCheck';
 import { LoadingCard } from './LoadingCard';
 
@@ -49,8 +49,9 @@ interface CredentialsStepProps {
 }
 
 function CredentialsStep({ router, email, password, onEmail, onPassword, onChallenge }: CredentialsStepProps) {
+  const client = useClient();
   const login = useMutation({
-    mutationFn: () => apiClient.login({ email, password }),
+    mutationFn: () => client.login({ email, password }),
     onSuccess: (response) => {
       // A challenge without an id still opens the code step; submitting it then reports the missing challenge.
       if (response.requiresTwoFactor === true) onChallenge(typeof response.challengeId === 'string' ? response.challengeId : '');
@@ -108,11 +109,12 @@ interface TwoFactorStepProps {
 }
 
 function TwoFactorStep({ router, challengeId, onBack }: TwoFactorStepProps) {
+  const client = useClient();
   const [code, setCode] = useState('');
   const verify = useMutation({
     mutationFn: async () => {
       if (!challengeId) throw new Error('Missing 2FA challenge.');
-      return apiClient.completeTwoFactorLogin({ challengeId, code });
+      return client.completeTwoFactorLogin({ challengeId, code });
     },
     onSuccess: () => replaceAppRoute(router, '/'),
   });

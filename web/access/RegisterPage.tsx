@@ -2,13 +2,13 @@
 // code from the invitation link, and acceptance of the current user agreement.
 import { useRef, useState, type FormEvent } from 'react';
 import { useMutation, useQuery } from '@tanstack/react-query';
-import { apiClient } from '../client/apiClient';
-import { currentAgreementQueryOptions } from './agreement';
+import { useClient } from '../shell/services';
+import { currentAgreementQueryOptions } from '../shell/agreement';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { PasswordInput } from './PasswordInput';
-import { readAuthError } from './readAuthError';
-import { useAppRouter } from './routes';
+import { PasswordInput } from '../shell/widgets/PasswordInput';
+import { readAuthError } from '../shell/helpers/readAuthError';
+import { useAppRouter } from '../shell/routes';
 import { filterNickname, isValidNickname, suggestNickname } from './username';
 import { useSessionCheck } from './useSessionCheck';
 
@@ -43,6 +43,7 @@ export function registrationFormReady(form: RegistrationForm): boolean {
 }
 
 function RegisterForm() {
+  const client = useClient();
   const [email, setEmail] = useState('');
   const [nickname, setNickname] = useState('');
   const [nicknameEdited, setNicknameEdited] = useState(false);
@@ -51,14 +52,14 @@ function RegisterForm() {
   const [referralCode, setReferralCode] = useState(referralFromLocation);
   const [agreed, setAgreed] = useState(false);
   const submitGuard = useRef(false);
-  const agreement = useQuery(currentAgreementQueryOptions);
+  const agreement = useQuery(currentAgreementQueryOptions(client));
 
   const form: RegistrationForm = { email, nickname, password, passwordAgain, referralCode, agreed };
   const registration = useMutation({
     mutationFn: async () => {
       if (password !== passwordAgain) throw new Error('Passwords do not match.');
       const referral = referralCode.trim();
-      return apiClient.register({
+      return client.register({
         email: email.trim(),
         nickname,
         password,

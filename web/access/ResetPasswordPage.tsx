@@ -1,24 +1,25 @@
 // Sets a new password from the link in the reset mail.
 import { useState } from 'react';
 import { useMutation } from '@tanstack/react-query';
-import { apiClient } from '../client/apiClient';
+import { useClient } from '../shell/services';
 import { appLinkFor } from './linkToken';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { PasswordInput } from './PasswordInput';
-import { readAuthError } from './readAuthError';
+import { PasswordInput } from '../shell/widgets/PasswordInput';
+import { readAuthError } from '../shell/helpers/readAuthError';
 import { useLinkContext } from './useLinkContext';
 
 const MIN_PASSWORD = 8;
 
 export function ResetPasswordPage() {
+  const client = useClient();
   const { token, mobile } = useLinkContext();
   const [newPassword, setNewPassword] = useState('');
   const [confirmation, setConfirmation] = useState('');
   const reset = useMutation({
     mutationFn: async () => {
       if (newPassword !== confirmation) throw new Error('Password confirmation does not match.');
-      return apiClient.resetPassword({ token: token ?? '', newPassword });
+      return client.resetPassword({ token: token ?? '', newPassword });
     },
   });
   const disabled = reset.isPending || !token || newPassword.length < MIN_PASSWORD || confirmation.length < MIN_PASSWORD;

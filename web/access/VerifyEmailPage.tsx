@@ -1,16 +1,17 @@
 // Confirms the account's email address from the link in the verification mail.
 import { useEffect, useRef } from 'react';
 import { useMutation } from '@tanstack/react-query';
-import { apiClient } from '../client/apiClient';
+import { useClient } from '../shell/services';
 import { appLinkFor } from './linkToken';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { readAuthError } from './readAuthError';
+import { readAuthError } from '../shell/helpers/readAuthError';
 import { useLinkContext } from './useLinkContext';
 
 export function VerifyEmailPage() {
+  const client = useClient();
   const { token, mobile } = useLinkContext();
-  const verification = useMutation({ mutationFn: (linkToken: string) => apiClient.verifyEmail({ token: linkToken }) });
+  const verification = useMutation({ mutationFn: (linkToken: string) => client.verifyEmail({ token: linkToken }) });
   const sent = useRef(false);
   const { mutate } = verification;
 

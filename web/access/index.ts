@@ -1,7 +1,8 @@
-// Account-access pages and the pieces other screens share with them.
-export { pushAppRoute, replaceAppRoute, useAppRouter, documentRouter, AppRouterContext, type AppRouter } from './routes';
+// Account-access pages. The pieces other screens share with them (routes,
+// PasswordInput, readAuthError) live in shell.
+export { pushAppRoute, replaceAppRoute, useAppRouter, documentRouter, AppRouterContext, type AppRouter } from '../shell/routes';
 export { AuthShell } from './AuthShell';
 export { AuthMessage } from './AuthMessage';
-export { PasswordInput } from './PasswordInput';
-export { readAuthError } from './readAuthError';
-export { useTermsAgreement, usePrivacyAgreement, formatAgreementUpdatedDate } from './agreement';
+export { PasswordInput } from '../shell/widgets/PasswordInput';
+export { readAuthError } from '../shell/helpers/readAuthError';
+export { useTermsAgreement, usePrivacyAgreement, formatAgreementUpdatedDate } from '../shell/agreement';

@@ -1,10 +1,9 @@
 // The account pages first look for a stored session that still works and, when
 // there is one, move on to the main page instead of showing their form.
 import { useEffect, useState } from 'react';
-import { apiClient } from '../client/apiClient';
 import { isLeavingDocument } from '../client/pageLifecycle';
-import { webTokenStore } from '../client/tokenStores';
-import { replaceAppRoute, type AppRouter } from './routes';
+import { useServices } from '../shell/services';
+import { replaceAppRoute, type AppRouter } from '../shell/routes';
 
 export interface SessionCheckLabels {
   /** Console label of a failed check. */
@@ -16,13 +15,14 @@ export interface SessionCheckLabels {
 /** True while the check runs; stays true once the page is on its way to "/". */
 export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): boolean {
   const [checking, setChecking] = useState(true);
+  const { client, tokenStore } = useServices();
   useEffect(() => {
     let left = false;
     (async () => {
       try {
-        const token = await webTokenStore.getAccessToken();
+        const token = await tokenStore.getAccessToken();
         if (token) {
-          await apiClient.me();
+          await client.me();
           if (left) return;
           replaceAppRoute(router, '/');
           return;
@@ -32,7 +32,7 @@ export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): 
         if (left || isLeavingDocument()) return;
         console.warn(labels.failed, error);
         try {
-          await webTokenStore.clearTokens();
+          await tokenStore.clearTokens();
         } catch (cleanupError) {
           if (labels.cleanupFailed) console.warn(labels.cleanupFailed, cleanupError);
         }
@@ -42,6 +42,6 @@ export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): 
     return () => {
       left = true;
     };
-  }, [router, labels.failed, labels.cleanupFailed]);
+  }, [router, labels.failed, labels.cleanupFailed, client, tokenStore]);
   return checking;
 }

@@ -4,8 +4,8 @@ import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { AuthMessage } from './AuthMessage';
-import { PasswordInput } from './PasswordInput';
-import { readAuthError } from './readAuthError';
+import { PasswordInput } from '../shell/widgets/PasswordInput';
+import { readAuthError } from '../shell/helpers/readAuthError';
 
 afterEach(cleanup);
 

@@ -7,7 +7,7 @@ export { safeJson } from './json';
 export { isLoginSuccess, assertValidTokens } from './tokens';
 export { buildQuery } from './query';
 export type * from './types';
-export type * from './responses';
+
 export type { Id } from './operations/common';
 export type { RegisterForm } from './operations/access';
 export type { Agreement, AgreementResponse, CmsQuery } from './operations/publicContent';
@@ -16,3 +16,6 @@ export type { TapSessionStart, TapBatch } from './operations/earning';
 export type { PackagePurchase, BoostPurchase, WalletAuthorization } from './operations/payments';
 export type { PageQuery, HistoryQuery, NotificationQuery } from './operations/records';
 export type { WalletAddressChange, WalletNetworkChange, WithdrawalRequest } from './operations/withdrawals';
+export { isJsonObject, type JsonObject } from './json';
+export { ResponseShapeError } from './decode';
+export * from './responses';

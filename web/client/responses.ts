@@ -1,6 +1,7 @@
 // Response shapes the client itself relies on. Screens read further fields;
 // those are typed loosely here and narrowed where the screen uses them.
-import type { JsonObject } from './types';
+import { count, flag, id, list, record, response, ResponseShapeError, text, type Reader } from './decode';
+import type { JsonObject } from './json';
 
 export interface SignedInUser extends JsonObject {
   id?: string;
@@ -48,8 +49,190 @@ export interface Paged<T = JsonObject> extends JsonObject {
   total: number;
 }
 
-export interface CmsEntry extends JsonObject {
+/** One content-store entry. */
+export interface CmsEntry {
   key: string;
-  title?: string | null;
-  content?: string | null;
+  title?: string;
+  content?: string;
+}
+
+// ---- Decoded responses of the operations the screens and the shell read ----
+
+/** The signed-in user as `me` and the profile answers carry it. */
+const userRecord = record({
+  id,
+  email: text,
+  status: text,
+  username: text,
+  nickname: text,
+  displayNickname: text,
+  emailVerifiedAt: text,
+  firstName: text,
+  lastName: text,
+  dateOfBirth: text,
+});
+export type UserRecord = NonNullable<ReturnType<typeof userRecord>>;
+
+/** The personal details of the signed-in user (the date of birth may be a full timestamp). */
+const profileRecord = record({ firstName: text, lastName: text, nickname: text, dateOfBirth: text });
+export type ProfileRecord = NonNullable<ReturnType<typeof profileRecord>>;
+
+export const decodeMe = response('me', { user: userRecord, profile: profileRecord });
+export type MeResponse = ReturnType<typeof decodeMe>;
+
+const pointsRecord = record({ available: text, totalEarned: text, earnedToday: text });
+export type PointsRecord = NonNullable<ReturnType<typeof pointsRecord>>;
+
+const packageRecord = record({
+  id,
+  nameSnapshot: text,
+  amountUsdtSnapshot: text,
+  interestPercentSnapshot: text,
+  status: text,
+  dailyAllowedHitsSnapshot: text,
+  totalAllowedHitsSnapshot: text,
+  maturesAt: text,
+});
+export type PackageRecord = NonNullable<ReturnType<typeof packageRecord>>;
+
+const boostRecord = record({ id, nameSnapshot: text, category: text, effectValueSnapshot: text });
+export type BoostRecord = NonNullable<ReturnType<typeof boostRecord>>;
+
+/** The hub of the signed-in frame, polled by the shell and read by several screens. */
+export const decodeDashboard = response('dashboard', {
+  points: pointsRecord,
+  pointsByMode: record({ free: pointsRecord, premium: pointsRecord }),
+  tasks: record({ completedTotal: count }),
+  statistics: record({
+    totalReferrals: count,
+    totalPackageEarnedUsdt: text,
+    totalPackageSpentUsdt: text,
+    accountCreatedAt: text,
+  }),
+  freeMode: record({ isEnabled: flag, dailyHits: text, remainingDailyHits: text }),
+  premium: record({ remainingDailyHits: text, remainingTotalHits: text, activePackage: packageRecord }),
+  activeBoosts: list(boostRecord),
+  profile: record({ nickname: text }),
+});
+export type Dashboard = ReturnType<typeof decodeDashboard>;
+
+/** A stored switch that is not a boolean reads as unset (shown on), not as a broken answer. */
+const storedSwitch: Reader<boolean | undefined> = (value) => (typeof value === 'boolean' ? value : undefined);
+
+/** A list kept as the service wrote it; its entries are checked where they are used. */
+const rawList: Reader<unknown[] | undefined> = (value, where) => {
+  if (value === undefined || value === null) return undefined;
+  if (!Array.isArray(value)) throw new ResponseShapeError(where, 'a list');
+  return value;
+};
+
+export const decodePreferences = response('preferences', {
+  preferredTapMode: text,
+  themePreference: text,
+  languagePreference: text,
+  notificationPreference: record({ inApp: storedSwitch, email: storedSwitch }),
+  supportedLanguages: rawList,
+});
+export type Preferences = ReturnType<typeof decodePreferences>;
+
+const notificationRecord = record({
+  id,
+  title: text,
+  body: text,
+  readAt: text,
+  createdAt: text,
+  channel: text,
+  announcementId: id,
+  // Only a text announcement id in the payload counts; anything else is ignored.
+  payloadJson: record({ announcementId: (value) => (typeof value === 'string' ? value : undefined) }),
+});
+export type NotificationRecord = NonNullable<ReturnType<typeof notificationRecord>>;
+
+const pageMembers = { page: count, pageSize: count, pageCount: count, total: count };
+
+export const decodeNotificationsPage = response('notifications', {
+  items: list(notificationRecord),
+  unreadCount: count,
+  ...pageMembers,
+});
+export type NotificationsPage = ReturnType<typeof decodeNotificationsPage>;
+
+export const decodeMaintenanceStatus = response('maintenance status', { enabled: flag, message: text });
+export type MaintenanceStatus = ReturnType<typeof decodeMaintenanceStatus>;
+
+const cmsEntry = (value: unknown, where: string) => {
+  const entry = record({ key: text, title: text, content: text })(value, where);
+  if (entry && entry.key === undefined) throw new ResponseShapeError(`${where}.key`, 'a text');
+  return entry as CmsEntry | undefined;
+};
+
+/** Content-store entries: a bare list, or one wrapped in `items`. */
+export function decodeCmsEntries(value: unknown): CmsEntry[] {
+  return list(cmsEntry, { wrapped: true })(value, 'content entries');
+}
+
+export const decodeTapSession = response('tap session', { id, mode: text });
+export type TapSessionResponse = ReturnType<typeof decodeTapSession>;
+
+export const decodeTapBatch = response('tap batch', {
+  packageCompleted: flag,
+  remainingDailyHits: text,
+  remainingTotalHits: text,
+});
+export type TapBatchResponse = ReturnType<typeof decodeTapBatch>;
+
+const credentialRecord = record({ id, name: text });
+export type AppLockCredential = { id: string; name: string };
+
+/** The registered passkeys; rows without an id are left out. */
+export function decodeAppLockStatus(value: unknown): AppLockStatus {
+  const status = response('app-lock status', { credentials: list(credentialRecord) })(value);
+  const credentials = (status.credentials ?? [])
+    .filter((row) => row.id !== undefined)
+    .map((row) => ({ id: row.id as string, name: row.name ?? '' }));
+  return { credentials };
+}
+export interface AppLockStatus {
+  credentials: AppLockCredential[];
+}
+
+const paymentIntentRecord = record({ id, status: text, expiresAt: text });
+export type PaymentIntentSummary = NonNullable<ReturnType<typeof paymentIntentRecord>>;
+
+/** The user's payment intents: a bare list, or one wrapped in `items`. */
+export function decodePaymentIntents(value: unknown): PaymentIntentSummary[] {
+  return list(paymentIntentRecord, { wrapped: true })(value, 'payment intents');
+}
+
+const eligibilitySource = record({ eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
+export type EligibilitySource = NonNullable<ReturnType<typeof eligibilitySource>>;
+
+export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
+  packageSources: list(eligibilitySource, { wrapped: true }),
+  freeRewardSources: list(eligibilitySource, { wrapped: true }),
+});
+export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
+
+export const decodeProfileUpdate = response('profile update', { user: userRecord, profile: profileRecord });
+export type ProfileUpdateResponse = ReturnType<typeof decodeProfileUpdate>;
+
+export const decodeSecurity = response('security', { twoFactor: record({ enabled: flag, lastUsedAt: text }) });
+export type SecurityResponse = ReturnType<typeof decodeSecurity>;
+
+export const decodeTwoFactorSetup = response('two-factor setup', { qrCodeDataUrl: text, secret: text });
+export type TwoFactorSetupResponse = ReturnType<typeof decodeTwoFactorSetup>;
+
+/** One public setting; `valueJson` is any JSON value, read by the setting's user. */
+export interface PublicSetting {
+  key: string;
+  valueJson: unknown;
+}
+
+/** The public settings: a bare list, or one wrapped in `items`; entries without a key are left out. */
+export function decodePublicSettings(value: unknown): PublicSetting[] {
+  const entry: Reader<PublicSetting | undefined> = (item, where) => {
+    const read = record({ key: text })(item, where);
+    return read?.key === undefined ? undefined : { key: read.key, valueJson: (item as { valueJson?: unknown }).valueJson ?? null };
+  };
+  return list(entry, { wrapped: true })(value, 'public settings');
 }

@@ -3,8 +3,7 @@
 /** Any value a JSON body can hold. */
 export type JsonValue = string | number | boolean | null | JsonValue[] | { [key: string]: JsonValue };
 
-/** A JSON object as the service answers it; fields are read by the screens. */
-export type JsonObject = Record<string, unknown>;
+export type { JsonObject } from './json';
 
 /** The parsed body of a response: JSON, the raw text when it is not JSON, or null when empty. */
 export type Payload = unknown;

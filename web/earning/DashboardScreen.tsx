@@ -1,9 +1,11 @@
 // The first tab: points, today's taps, pending payments, withdrawable sources,
 // the active package and the user's statistics.
-import { useMemo } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { Gift, Target, Users, Zap } from 'lucide-react';
-import { useShellServices } from '../shell/services';
+import type { Dashboard } from '../client/responses';
+import { useClient } from '../shell/services';
+import { useSessionGate } from '../shell/sessionGate';
+import { paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from '../shell/sharedQueries';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
 import { formatDateTime } from '../shell/helpers/formatDateTime';
 import { statusLabel } from '../shell/helpers/statusLabel';
@@ -11,18 +13,14 @@ import { InfoTile } from '../shell/widgets/InfoTile';
 import { MutedText } from '../shell/widgets/MutedText';
 import { SectionCard } from '../shell/widgets/SectionCard';
 import { StatCard } from '../shell/widgets/StatCard';
-import { asRecord, dashboardView, shownText, type EarningMode, type JsonRecord } from './dashboardData';
+import { dashboardView, shownText, type EarningMode } from './dashboardData';
 import { eligibleSources, formatUsdt, openPaymentCount, pointsFor } from './dashboardRules';
-import { earningClientOf } from './earningClient';
-import { paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from './earningQueries';
 import './earning.css';
 
 export interface DashboardScreenProps {
-  dashboard: JsonRecord | null;
+  dashboard: Dashboard | null;
   earningMode: EarningMode;
   setActiveTab(key: 'history' | 'tap' | 'wallet'): void;
-  /** The shell's gate for signed-in queries (off once the session has ended). */
-  queriesEnabled?: boolean | (() => boolean);
 }
 
 function countText(value: unknown): string {
@@ -33,17 +31,17 @@ function timestamp(value: unknown): string {
   return formatDateTime(typeof value === 'string' || typeof value === 'number' ? value : null);
 }
 
-export function DashboardScreen({ dashboard, earningMode, setActiveTab, queriesEnabled = true }: DashboardScreenProps) {
+export function DashboardScreen({ dashboard, earningMode, setActiveTab }: DashboardScreenProps) {
   const { cmsText } = useWebScreenTexts('dashboard');
-  const { client } = useShellServices();
-  const earningClient = useMemo(() => earningClientOf(client), [client]);
-  const intents = useQuery({ ...paymentIntentsQueryOptions(earningClient), enabled: queriesEnabled });
-  const eligibility = useQuery({ ...withdrawalEligibilityQueryOptions(earningClient), enabled: queriesEnabled });
+  const client = useClient();
+  const enabled = useSessionGate();
+  const intents = useQuery(paymentIntentsQueryOptions(client, enabled));
+  const eligibility = useQuery(withdrawalEligibilityQueryOptions(client, enabled));
 
   const points = pointsFor(dashboard, earningMode);
   const { freeMode, premium, activePackage } = dashboardView(dashboard);
-  const tasks = asRecord(dashboard?.tasks);
-  const statistics = asRecord(dashboard?.statistics) ?? {};
+  const tasks = dashboard?.tasks;
+  const statistics = dashboard?.statistics ?? {};
   const openPayments = openPaymentCount(intents.data, Date.now());
   const sources = eligibleSources(eligibility.data);
 

@@ -2,7 +2,7 @@
 // show it. The frame passes its content in as children, so a press re-renders
 // this provider and the screens that read the engine, not the frame around them.
 import { createContext, useContext, useSyncExternalStore, type ReactNode } from 'react';
-import type { TapEngineStore } from '../shell/main/tapEngineState';
+import type { TapEngineStore } from './tapEngineState';
 import { useShellTapEngine, type ShellTapEngine, type ShellTapEngineInputs } from './useShellTapEngine';
 
 const ShellTapEngineContext = createContext<ShellTapEngine | null>(null);

@@ -6,9 +6,9 @@ import { renderEarningScreen } from './testing';
 
 afterEach(cleanup);
 
-const freeDashboard = (remaining = '480', isEnabled: unknown = true) => ({
+const freeDashboard = (remaining = '480', isEnabled: boolean | undefined = true) => ({
   freeMode: { isEnabled, dailyHits: '500', remainingDailyHits: remaining },
-  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: null },
+  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: undefined },
   activeBoosts: [],
 });
 

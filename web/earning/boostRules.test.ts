@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { activeFingerCount, activeMultiplier, type BoostRecord } from './boostRules';
+import type { BoostRecord } from '../client/responses';
+import { activeFingerCount, activeMultiplier } from './boostRules';
 
-const finger = (effectValueSnapshot: unknown): BoostRecord => ({ category: 'multifinger', effectValueSnapshot });
-const mult = (effectValueSnapshot: unknown): BoostRecord => ({ category: 'multiplier', effectValueSnapshot });
+const finger = (effectValueSnapshot: unknown): BoostRecord => ({ category: 'multifinger', effectValueSnapshot: effectValueSnapshot as string });
+const mult = (effectValueSnapshot: unknown): BoostRecord => ({ category: 'multiplier', effectValueSnapshot: effectValueSnapshot as string });
 
 describe('finger count', () => {
   it.each<[string, BoostRecord[], number]>([

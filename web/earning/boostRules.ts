@@ -1,12 +1,7 @@
 // How active boosts shape tapping: the strongest "multifinger" boost sets how
 // many taps one press counts, the strongest "multiplier" boost scales the hits.
 
-export interface BoostRecord {
-  id?: unknown;
-  category?: unknown;
-  nameSnapshot?: unknown;
-  effectValueSnapshot?: unknown;
-}
+import type { BoostRecord } from '../client/responses';
 
 function effectValue(boost: BoostRecord): number {
   const raw = boost.effectValueSnapshot;
@@ -25,10 +20,6 @@ export function strongestEffect(boosts: readonly BoostRecord[], category: string
   }
   if (best === null || !Number.isFinite(best) || best <= 1) return 1;
   return Math.trunc(best);
-}
-
-export function boostList(value: unknown): BoostRecord[] {
-  return Array.isArray(value) ? value.filter((b): b is BoostRecord => !!b && typeof b === 'object') : [];
 }
 
 export function activeFingerCount(boosts: readonly BoostRecord[]): number {

@@ -1,40 +1,24 @@
-// Typed views of the polled dashboard response. Any member may be missing, so
-// each reader falls back instead of trusting the shape.
-import { boostList, type BoostRecord } from './boostRules';
+// Views of the polled dashboard response. Any member may be missing, so each
+// reader falls back to an empty record instead of trusting the shape.
+import type { BoostRecord, Dashboard, PackageRecord } from '../client/responses';
 
 export type EarningMode = 'free' | 'premium';
-export type JsonRecord = Record<string, unknown>;
-
-export function asRecord(value: unknown): JsonRecord | null {
-  return value && typeof value === 'object' && !Array.isArray(value) ? (value as JsonRecord) : null;
-}
-
-export interface ActivePackage extends JsonRecord {
-  id?: unknown;
-  nameSnapshot?: unknown;
-  dailyAllowedHitsSnapshot?: unknown;
-  totalAllowedHitsSnapshot?: unknown;
-  amountUsdtSnapshot?: unknown;
-  interestPercentSnapshot?: unknown;
-  status?: unknown;
-  maturesAt?: unknown;
-}
+export type ActivePackage = PackageRecord;
 
 export interface DashboardView {
-  freeMode: JsonRecord;
-  premium: JsonRecord;
+  freeMode: NonNullable<Dashboard['freeMode']>;
+  premium: NonNullable<Dashboard['premium']>;
   activePackage: ActivePackage | null;
   activeBoosts: BoostRecord[];
 }
 
-export function dashboardView(dashboard: JsonRecord | null | undefined): DashboardView {
-  const freeMode = asRecord(dashboard?.freeMode) ?? {};
-  const premium = asRecord(dashboard?.premium) ?? {};
+export function dashboardView(dashboard: Dashboard | null | undefined): DashboardView {
+  const premium = dashboard?.premium ?? {};
   return {
-    freeMode,
+    freeMode: dashboard?.freeMode ?? {},
     premium,
-    activePackage: asRecord(premium.activePackage) as ActivePackage | null,
-    activeBoosts: boostList(dashboard?.activeBoosts),
+    activePackage: premium.activePackage ?? null,
+    activeBoosts: dashboard?.activeBoosts ?? [],
   };
 }
 

@@ -18,10 +18,9 @@ describe('dashboard readings', () => {
     ['the open statuses', [{ status: 'pending' }, { status: 'submitted' }, { status: 'verifying' }, { status: 'confirmed' }, { status: 'cancelled' }], 3],
     ['an expired pending intent is not open', [{ status: 'pending', expiresAt: '2026-12-14T07:59:59Z' }], 0],
     ['expiring exactly now counts as expired', [{ status: 'pending', expiresAt: '2026-12-14T08:00:00Z' }], 0],
-    ['a wrapped list', { items: [{ status: 'submitted' }, { status: 'pending' }] }, 2],
     ['no answer', undefined, 0],
   ])('open payments: %s', (_name, intents, expected) => {
-    expect(openPaymentCount(intents, NOW)).toBe(expected);
+    expect(openPaymentCount(intents as never, NOW)).toBe(expected);
   });
 
   it('lists eligible package sources first, then free sources, keyed by kind and source id', () => {
@@ -30,7 +29,7 @@ describe('dashboard readings', () => {
         { eligible: true, sourceId: 'p1', package: { nameSnapshot: 'Starter' } },
         { eligible: false, sourceId: 'p2', package: { nameSnapshot: 'Gold' } },
       ],
-      freeRewardSources: [{ eligible: true, sourceId: 'f1' }, { eligible: 'yes', sourceId: 'f2' }],
+      freeRewardSources: [{ eligible: true, sourceId: 'f1' }, { sourceId: 'f2' }],
     });
     expect(sources).toEqual([
       { key: 'package-p1', kind: 'package', packageName: 'Starter' },

@@ -1,6 +1,7 @@
 // The dashboard's own readings: points for the current mode, open payments,
 // withdrawable sources and the USDT amount format.
-import { asRecord, type EarningMode, type JsonRecord } from './dashboardData';
+import type { Dashboard, PaymentIntentSummary, WithdrawalEligibility } from '../client/responses';
+import type { EarningMode } from './dashboardData';
 
 const OPEN_PAYMENT_STATUSES = new Set(['pending', 'submitted', 'verifying']);
 
@@ -15,24 +16,17 @@ function pointText(value: unknown): string {
 }
 
 /** The points of the current mode, else the overall record; missing values read "0". */
-export function pointsFor(dashboard: JsonRecord | null | undefined, mode: EarningMode): PointsShown {
-  const byMode = asRecord(asRecord(dashboard?.pointsByMode)?.[mode]);
-  const record = byMode ?? asRecord(dashboard?.points) ?? {};
+export function pointsFor(dashboard: Dashboard | null | undefined, mode: EarningMode): PointsShown {
+  const record = dashboard?.pointsByMode?.[mode] ?? dashboard?.points ?? {};
   return { available: pointText(record.available), totalEarned: pointText(record.totalEarned), earnedToday: pointText(record.earnedToday) };
 }
 
-/** A list answer as a list, whether it comes bare or wrapped in `items`. */
-export function listOf(value: unknown): JsonRecord[] {
-  const list = Array.isArray(value) ? value : asRecord(value)?.items;
-  return Array.isArray(list) ? list.filter((item): item is JsonRecord => asRecord(item) !== null) : [];
-}
-
 /** Intents still waiting for the user: open status and not expired. */
-export function openPaymentCount(intents: unknown, nowMs: number): number {
-  return listOf(intents).filter((intent) => {
+export function openPaymentCount(intents: readonly PaymentIntentSummary[] | undefined, nowMs: number): number {
+  return (intents ?? []).filter((intent) => {
     if (!OPEN_PAYMENT_STATUSES.has(String(intent.status))) return false;
-    if (intent.expiresAt === undefined || intent.expiresAt === null || intent.expiresAt === '') return true;
-    const expires = Date.parse(String(intent.expiresAt));
+    if (intent.expiresAt === undefined || intent.expiresAt === '') return true;
+    const expires = Date.parse(intent.expiresAt);
     return Number.isNaN(expires) || expires > nowMs;
   }).length;
 }
@@ -44,16 +38,15 @@ export interface EligibleSource {
   packageName: string;
 }
 
-export function eligibleSources(eligibility: unknown): EligibleSource[] {
-  const record = asRecord(eligibility) ?? {};
-  const packages = listOf(record.packageSources)
+export function eligibleSources(eligibility: WithdrawalEligibility | undefined): EligibleSource[] {
+  const packages = (eligibility?.packageSources ?? [])
     .filter((source) => source.eligible === true)
     .map((source) => ({
       key: `package-${String(source.sourceId)}`,
       kind: 'package' as const,
-      packageName: String(asRecord(source.package)?.nameSnapshot ?? ''),
+      packageName: source.package?.nameSnapshot ?? '',
     }));
-  const free = listOf(record.freeRewardSources)
+  const free = (eligibility?.freeRewardSources ?? [])
     .filter((source) => source.eligible === true)
     .map((source) => ({ key: `free-${String(source.sourceId)}`, kind: 'free' as const, packageName: '' }));
   return [...packages, ...free];

@@ -6,9 +6,9 @@ const premiumDashboard = (daily: string, total: string, packageDaily = '100') =>
   premium: { remainingDailyHits: daily, remainingTotalHits: total, activePackage: { id: 'pkg_1', dailyAllowedHitsSnapshot: packageDaily } },
 });
 
-const freeDashboard = (remaining: string, daily = '500', isEnabled: unknown = true) => ({
+const freeDashboard = (remaining: string, daily = '500', isEnabled: boolean | undefined = true) => ({
   freeMode: { isEnabled, dailyHits: daily, remainingDailyHits: remaining },
-  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: null },
+  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: undefined },
 });
 
 function input(over: Partial<TapValueInput>): TapValueInput {

@@ -1,9 +1,10 @@
 // The figures of the tap screen, all in bigints so counts beyond 2^53 stay exact.
-import { dashboardView, type EarningMode, type JsonRecord } from './dashboardData';
+import type { Dashboard } from '../client/responses';
+import { dashboardView, type EarningMode } from './dashboardData';
 import { hitsLeft, minHits, toHitCount } from './hitCounts';
 
 export interface TapValueInput {
-  dashboard: JsonRecord | null | undefined;
+  dashboard: Dashboard | null | undefined;
   earningMode: EarningMode;
   localTaps: number;
   activeFingerCount: number;

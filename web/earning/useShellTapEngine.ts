@@ -1,12 +1,10 @@
 // Hosts the tap engine in the main shell: reads the shell's dashboard and
 // preferences queries (same keys, so no extra requests) and the service client.
-import { useCallback, useMemo, type Dispatch } from 'react';
+import { useCallback, type Dispatch } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useShellServices } from '../shell/services';
-import { dashboardQueryOptions, preferencesQueryOptions, type QueryEnabled } from '../shell/main/shellQueries';
-import type { TapEngineAction, TapEngineState } from '../shell/main/tapEngineState';
-import { asRecord } from './dashboardData';
-import { earningClientOf } from './earningClient';
+import { useClient } from '../shell/services';
+import { dashboardQueryOptions, preferencesQueryOptions, type QueryEnabled } from '../shell/sharedQueries';
+import type { TapEngineAction, TapEngineState } from './tapEngineState';
 import { useTapEngine, type TapEngine, type TapEngineUser } from './useTapEngine';
 
 export interface ShellTapEngineInputs {
@@ -19,28 +17,25 @@ export interface ShellTapEngineInputs {
   enabled: QueryEnabled;
 }
 
-/** The engine, plus the shell's query gate for the screens that fetch on their own. */
-export type ShellTapEngine = TapEngine & { queriesEnabled: QueryEnabled };
+export type ShellTapEngine = TapEngine;
 
 export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab, enabled }: ShellTapEngineInputs): ShellTapEngine {
-  const { client } = useShellServices();
+  const client = useClient();
   const queryClient = useQueryClient();
   const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
   const preferencesQuery = useQuery(preferencesQueryOptions(client, enabled));
-  const earningClient = useMemo(() => earningClientOf(client), [client]);
   const onUpgrade = useCallback(() => setActiveTab('packages'), [setActiveTab]);
-  const engine = useTapEngine({
-    client: earningClient,
+  return useTapEngine({
+    client,
     queryClient,
     user,
     locked,
     state,
     dispatch,
-    dashboard: asRecord(dashboardQuery.data),
+    dashboard: dashboardQuery.data ?? null,
     dashboardLoading: dashboardQuery.isLoading,
     dashboardUpdatedAt: dashboardQuery.dataUpdatedAt,
     preferences: { data: preferencesQuery.data, isError: preferencesQuery.isError, isSuccess: preferencesQuery.isSuccess },
     onUpgrade,
   });
-  return useMemo(() => ({ ...engine, queriesEnabled: enabled }), [engine, enabled]);
 }

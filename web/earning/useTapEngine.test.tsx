@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { QueryClient } from '@tanstack/react-query';
 import { useReducer } from 'react';
-import { initialTapEngineState, tapEngineReducer } from '../shell/main/tapEngineState';
-import { useTapEngine } from './useTapEngine';
-import type { EarningClient } from './earningClient';
-import type { JsonRecord } from './dashboardData';
+import type { Dashboard, Preferences } from '../client/responses';
+import { sharedKeys } from '../shell/sharedQueries';
+import { createTestQueryClient } from '../test-support/queryClient';
+import { initialTapEngineState, tapEngineReducer } from './tapEngineState';
+import { useTapEngine, type TapEngineClient } from './useTapEngine';
 
 interface Deferred<T> {
   promise: Promise<T>;
@@ -24,14 +24,14 @@ function deferred<T>(): Deferred<T> {
   return { promise, resolve, reject };
 }
 
-const freeDashboard = (over: JsonRecord = {}): JsonRecord => ({
+const freeDashboard = (over: Dashboard = {}): Dashboard => ({
   freeMode: { isEnabled: true, dailyHits: '500', remainingDailyHits: '500' },
-  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: null },
+  premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: undefined },
   activeBoosts: [],
   ...over,
 });
 
-const premiumDashboard = (total = '1000'): JsonRecord => ({
+const premiumDashboard = (total = '1000'): Dashboard => ({
   freeMode: { isEnabled: true, dailyHits: '500', remainingDailyHits: '500' },
   premium: { remainingDailyHits: '100', remainingTotalHits: total, activePackage: { id: 'pkg_1', dailyAllowedHitsSnapshot: '100' } },
   activeBoosts: [],
@@ -39,10 +39,10 @@ const premiumDashboard = (total = '1000'): JsonRecord => ({
 
 interface Props {
   locked: boolean;
-  dashboard: JsonRecord | null;
+  dashboard: Dashboard | null;
   dashboardUpdatedAt?: number;
-  user: JsonRecord | null;
-  preferences: { data: unknown; isError: boolean; isSuccess: boolean };
+  user: { id?: string; status?: string } | null;
+  preferences: { data: Preferences | undefined; isError: boolean; isSuccess: boolean };
 }
 
 /** The fake service: starts answer at once; batches answer when the test says so (or at once). */
@@ -62,7 +62,7 @@ function fakeService() {
     withdrawalEligibility: vi.fn(async () => ({})),
   };
   return {
-    client: client as unknown as EarningClient & typeof client,
+    client: client as unknown as TapEngineClient & typeof client,
     batches,
     answerAll(value: unknown) {
       autoAnswer = value;
@@ -73,7 +73,7 @@ function fakeService() {
 function setup(initial: Partial<Props> = {}, prepare?: (client: ReturnType<typeof fakeService>['client']) => void) {
   const service = fakeService();
   prepare?.(service.client);
-  const queryClient = new QueryClient();
+  const queryClient = createTestQueryClient();
   const invalidate = vi.spyOn(queryClient, 'invalidateQueries');
   const onUpgrade = vi.fn();
   const props: Props = {
@@ -144,8 +144,8 @@ describe('tap batches', () => {
     expect(t.batches[0].body).toMatchObject({ rawTapCount: 1, declaredFingerCount: 1, clientDurationMs: 250, clientEndedAt: '2026-12-14T08:00:00.800Z', clientStartedAt: '2026-12-14T08:00:00.550Z' });
     await advance(0);
     expect(t.hook.result.current.state.localTaps).toBe(0);
-    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: ['web-dashboard'] });
-    expect(t.invalidate).not.toHaveBeenCalledWith({ queryKey: ['web-withdrawal-eligibility'] });
+    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: sharedKeys.dashboard() });
+    expect(t.invalidate).not.toHaveBeenCalledWith({ queryKey: sharedKeys.withdrawalEligibility() });
   });
 
   it('sends ten quick presses as one batch of 10 claiming 1200 ms, only after the pause', async () => {
@@ -315,7 +315,7 @@ describe('tap sessions', () => {
     await advance(800);
     await act(async () => t.batches[0].answer.resolve({ packageCompleted: true }));
     expect(t.hook.result.current.state.sessionId).toBeNull();
-    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: ['web-withdrawal-eligibility'] });
+    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: sharedKeys.withdrawalEligibility() });
     // Until the dashboard is read again its old counts must not start another premium session.
     await advance(1000);
     expect(t.client.startTapSession).toHaveBeenCalledTimes(1);
@@ -339,7 +339,7 @@ describe('tap sessions', () => {
     expect(t.hook.result.current.state).toMatchObject({ localTaps: 0, earningMode: 'premium' });
     await advance(0);
     expect(t.client.updatePreferences).toHaveBeenCalledWith({ preferredTapMode: 'premium' });
-    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: ['web-preferences'] });
+    expect(t.invalidate).toHaveBeenCalledWith({ queryKey: sharedKeys.preferences() });
     expect(t.client.startTapSession.mock.calls.map((c) => c[0].mode)).toEqual(['free', 'premium']);
     expect(t.hook.result.current.engine.tapSessionReady).toBe(true);
     await advance(5000);

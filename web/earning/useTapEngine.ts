@@ -3,11 +3,13 @@
 // switches and the lock screen keep counted taps; this hook adds the work.
 import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
-import type { TapEngineAction, TapEngineState } from '../shell/main/tapEngineState';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import type { Dashboard, Preferences } from '../client/responses';
 import { errorText } from '../shell/helpers/errorText';
+import { sharedKeys } from '../shell/sharedQueries';
 import { activeFingerCount, activeMultiplier } from './boostRules';
-import { asRecord, dashboardView, type EarningMode, type JsonRecord } from './dashboardData';
-import type { EarningClient } from './earningClient';
+import { dashboardView, type EarningMode } from './dashboardData';
+import type { TapEngineAction, TapEngineState } from './tapEngineState';
 import {
   BATCH_DEBOUNCE_MS,
   otherMode,
@@ -20,28 +22,27 @@ import {
   writeStoredEarningMode,
 } from './engineRules';
 
-export const DASHBOARD_KEY = ['web-dashboard'] as const;
-export const WITHDRAWAL_ELIGIBILITY_KEY = ['web-withdrawal-eligibility'] as const;
-export const PREFERENCES_KEY = ['web-preferences'] as const;
-
 export interface TapEngineUser {
-  id?: unknown;
-  status?: unknown;
+  id?: string;
+  status?: string;
 }
 
+/** The service calls the engine makes. */
+export type TapEngineClient = Pick<RavelbloomClient, 'startTapSession' | 'submitTapBatch' | 'updatePreferences'>;
+
 export interface TapEngineInputs {
-  client: EarningClient;
+  client: TapEngineClient;
   queryClient: QueryClient;
   user: TapEngineUser | null;
   locked: boolean;
   state: TapEngineState;
   dispatch: Dispatch<TapEngineAction>;
-  dashboard: JsonRecord | null;
+  dashboard: Dashboard | null;
   /** The dashboard has no data yet and is fetching its first. */
   dashboardLoading: boolean;
   /** When the dashboard data was last received (ms). */
   dashboardUpdatedAt: number;
-  preferences: { data: unknown; isError: boolean; isSuccess: boolean };
+  preferences: { data: Preferences | undefined; isError: boolean; isSuccess: boolean };
   onUpgrade(): void;
   now?: () => number;
   random?: () => number;
@@ -49,7 +50,7 @@ export interface TapEngineInputs {
 
 /** What the tap screen is given. */
 export interface TapEngine {
-  dashboard: JsonRecord | null;
+  dashboard: Dashboard | null;
   earningMode: EarningMode;
   localTaps: number;
   activeFingerCount: number;
@@ -71,7 +72,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const fingers = useMemo(() => activeFingerCount(view.activeBoosts), [dashboard]);
   const multiplier = useMemo(() => activeMultiplier(view.activeBoosts), [dashboard]);
   const hasUser = user !== null;
-  const userId = user ? String(user.id ?? '') : null;
+  const userId = user ? (user.id ?? '') : null;
   const frozen = user?.status === 'frozen';
   const hasActivePackage = view.activePackage !== null;
   const activePackageId = view.activePackage?.id;
@@ -105,7 +106,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       preferencesFailed: preferences.isError,
       preferencesLoaded: preferences.isSuccess,
       dashboardLoading,
-      preferredTapMode: asRecord(preferences.data)?.preferredTapMode,
+      preferredTapMode: preferences.data?.preferredTapMode,
       hasActivePackage,
       freeModeEnabled,
       earningMode: state.earningMode,
@@ -134,14 +135,14 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       startingRef.current = true;
       setStarting(true);
       try {
-        const response = asRecord(await latest.current.client.startTapSession(body));
+        const response = await latest.current.client.startTapSession(body);
         const current = latest.current;
         // An answer for a mode or user the engine has since left is dropped; the
         // automatic start then opens a session for the current one.
         if (current.state.earningMode !== startedFor.mode || current.userId !== startedFor.userId || current.frozen) return;
-        if (!response || response.id === undefined || response.id === null) throw new Error('Tap session could not be started.');
+        if (response.id === undefined) throw new Error('Tap session could not be started.');
         const sessionMode: EarningMode = response.mode === 'premium' ? 'premium' : 'free';
-        dispatch({ type: 'update', patch: { sessionId: String(response.id), sessionMode, earningMode: sessionMode } });
+        dispatch({ type: 'update', patch: { sessionId: response.id, sessionMode, earningMode: sessionMode } });
         writeStoredEarningMode(sessionMode);
       } catch (error) {
         setStartFailure({ error });
@@ -182,8 +183,8 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       setTapPending(true);
       let completed = false;
       try {
-        const response = asRecord(await service.submitTapBatch(sessionId, tapBatchBody(count, fingerCount, now(), random())));
-        completed = response?.packageCompleted === true;
+        const response = await service.submitTapBatch(sessionId, tapBatchBody(count, fingerCount, now(), random()));
+        completed = response.packageCompleted === true;
       } catch {
         // A failed batch is silent: every tap stays counted and leaves with the batch after the next press.
         inFlightRef.current = false;
@@ -201,8 +202,8 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
         },
       });
       await Promise.all([
-        queryClient.invalidateQueries({ queryKey: DASHBOARD_KEY }),
-        completed ? queryClient.invalidateQueries({ queryKey: WITHDRAWAL_ELIGIBILITY_KEY }) : undefined,
+        queryClient.invalidateQueries({ queryKey: sharedKeys.dashboard() }),
+        completed ? queryClient.invalidateQueries({ queryKey: sharedKeys.withdrawalEligibility() }) : undefined,
       ]).catch(() => undefined);
       inFlightRef.current = false;
       setTapPending(false);
@@ -236,7 +237,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
     writeStoredEarningMode(next);
     latest.current.client
       .updatePreferences({ preferredTapMode: next })
-      .then(() => queryClient.invalidateQueries({ queryKey: PREFERENCES_KEY }))
+      .then(() => queryClient.invalidateQueries({ queryKey: sharedKeys.preferences() }))
       .catch(() => undefined);
   }, [dispatch, queryClient]);
 

@@ -2,4 +2,4 @@
 export { PublicCmsPage, PublicAgreementPage } from './PublicInfoPage';
 export { CmsDocumentTab, AgreementDocumentTab } from './InfoTabs';
 export { LegalDocumentCard } from './LegalDocumentCard';
-export { infoKeys, cmsEntryQueryOptions, agreementQueryOptions } from './keys';
+export { infoKeys, cmsEntryQueryOptions } from './keys';

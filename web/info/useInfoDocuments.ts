@@ -1,12 +1,15 @@
 import { useQuery } from '@tanstack/react-query';
-import { useInfoClient } from './useInfoClient';
-import { agreementQueryOptions, cmsEntryQueryOptions } from './keys';
+import { useClient } from '../shell';
+import { usePrivacyAgreement, useTermsAgreement } from '../shell/agreement';
+import { cmsEntryQueryOptions } from './keys';
 import type { AgreementDocument, CmsDocument } from './infoDocuments';
 
 export function useCmsDocument(document: CmsDocument) {
-  return useQuery(cmsEntryQueryOptions(useInfoClient(), document));
+  return useQuery(cmsEntryQueryOptions(useClient(), document));
 }
 
+const AGREEMENT_LOOKUPS = { terms: useTermsAgreement, privacy: usePrivacyAgreement };
+
 export function useAgreementDocument(document: AgreementDocument) {
-  return useQuery(agreementQueryOptions(useInfoClient(), document));
+  return AGREEMENT_LOOKUPS[document]();
 }

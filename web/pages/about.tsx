@@ -1,4 +1,4 @@
-import { mountPage } from '../shell/mountPage';
+import { mountPage } from '../app/mountPage';
 import { PublicCmsPage } from '../info';
 
 mountPage(<PublicCmsPage document="about" />);

@@ -1,5 +1,5 @@
-import { mountPage } from '../shell/mountPage';
-import { MainShell } from '../shell/main/MainShell';
-import { appFrameLayers } from '../shell/appFrameLayers';
+import { mountPage } from '../app/mountPage';
+import { MainShell } from '../app/MainShell';
+import { appFrameLayers } from '../app/appFrameLayers';
 
 mountPage(<MainShell layers={appFrameLayers} />);

@@ -1,6 +1,6 @@
 import { EnsureQueryClient } from '../access/EnsureQueryClient';
 import { LoginPage } from '../access/LoginPage';
-import { mountPage } from '../shell/mountPage';
+import { mountPage } from '../app/mountPage';
 
 mountPage(
   <EnsureQueryClient>

@@ -1,4 +1,4 @@
-import { mountPage } from '../shell/mountPage';
+import { mountPage } from '../app/mountPage';
 import { PendingPage } from '../shell/PendingPage';
 
 mountPage(<PendingPage title="Page Not Found" />);

@@ -1,4 +1,4 @@
-import { mountPage } from '../shell/mountPage';
+import { mountPage } from '../app/mountPage';
 import { PublicAgreementPage } from '../info';
 
 mountPage(<PublicAgreementPage document="privacy" />);

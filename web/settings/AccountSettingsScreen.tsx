@@ -5,13 +5,14 @@ import { PreferencesCard } from './PreferencesCard';
 import { ProfileSection } from './ProfileSection';
 import { TwoFactorCard } from './TwoFactorCard';
 import type { Theme } from './preferencesForm';
+import type { UserRecord } from '../client/responses';
 import { useSettingsData } from './useSettingsData';
 import './settings.css';
 
 export interface AccountSettingsScreenProps {
   section: 'profile' | 'settings';
   onSetTheme(theme: Theme): void;
-  onUserUpdated(user: Record<string, unknown>): void;
+  onUserUpdated(user: UserRecord): void;
 }
 
 export function AccountSettingsScreen({ section, onSetTheme, onUserUpdated }: AccountSettingsScreenProps) {

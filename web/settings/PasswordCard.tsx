@@ -2,11 +2,10 @@
 // next sensitive action asks for the (new) password again.
 import { useId, useState } from 'react';
 import { useMutation } from '@tanstack/react-query';
-import { ErrorNotice, SectionCard, useAccountFrozen, useWebScreenTexts } from '../shell';
-import { PasswordInput } from '../shell/PasswordInput';
+import { ErrorNotice, SectionCard, useAccountFrozen, useServices, useWebScreenTexts } from '../shell';
+import { PasswordInput } from '../shell/widgets/PasswordInput';
 import { FieldLabel } from './fields';
 import { passwordChangeDisabled, passwordsMatch, type PasswordFields } from './securityForm';
-import { useSettingsClient, useUnlockTokenStore } from './useSettingsClient';
 
 const EMPTY: PasswordFields = { currentPassword: '', newPassword: '', confirmation: '' };
 
@@ -25,8 +24,7 @@ function PasswordField({ label, value, onChange, disabled, autoComplete }: { lab
 export function PasswordCard() {
   const { cmsText: t } = useWebScreenTexts('profile');
   const frozen = useAccountFrozen();
-  const client = useSettingsClient();
-  const unlockTokens = useUnlockTokenStore();
+  const { client, unlockTokenStore } = useServices();
   const [form, setForm] = useState<PasswordFields>(EMPTY);
   const change = useMutation({
     mutationFn: async (fields: PasswordFields) => {
@@ -34,7 +32,7 @@ export function PasswordCard() {
       await client.changePassword({ currentPassword: fields.currentPassword, newPassword: fields.newPassword });
     },
     onSuccess: async () => {
-      await unlockTokens.clearUnlockToken();
+      await unlockTokenStore.clearUnlockToken();
       setForm(EMPTY);
     },
   });

@@ -1,16 +1,14 @@
 // Card "Preferences": theme, language and notification channels.
 import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, useAccountFrozen, useWebScreenTexts } from '../shell';
-import { settingsKeys } from './keys';
+import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
 import type { SettingsData } from './useSettingsData';
-import { useSettingsClient } from './useSettingsClient';
 
 export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSetTheme(theme: Theme): void }) {
   const { cmsText: t } = useWebScreenTexts('profile');
   const frozen = useAccountFrozen();
-  const client = useSettingsClient();
+  const client = useClient();
   const queryClient = useQueryClient();
   const stored = data.preferences.data;
   const languages = useMemo(() => supportedLanguages(stored, data.publicSettings.data), [stored, data.publicSettings.data]);
@@ -26,7 +24,7 @@ export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSe
     },
     onSuccess: async (theme) => {
       onSetTheme(theme);
-      await queryClient.invalidateQueries({ queryKey: settingsKeys.preferences });
+      await queryClient.invalidateQueries({ queryKey: sharedKeys.preferences() });
     },
   });
   const themeId = useId();

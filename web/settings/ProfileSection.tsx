@@ -2,7 +2,7 @@
 import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { CircleCheck, CircleX } from 'lucide-react';
-import { ErrorNotice, InfoTile, MutedText, SectionCard, statusLabel, useAccountFrozen, useWebScreenTexts } from '../shell';
+import { ErrorNotice, InfoTile, MutedText, SectionCard, sharedKeys, statusLabel, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { FieldLabel } from './fields';
 import { settingsKeys } from './keys';
 import {
@@ -17,10 +17,9 @@ import {
   profileUpdateBody,
   type ProfileFields,
 } from './profileForm';
-import { readAccount } from './settingsClient';
 import type { AccountRecord } from './types';
 import type { SettingsData } from './useSettingsData';
-import { useSettingsClient } from './useSettingsClient';
+import type { UserRecord } from '../client/responses';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
@@ -76,18 +75,18 @@ function usePersonalForm(account: AccountRecord | undefined) {
   return { loaded, form, set: (name: keyof ProfileFields) => (value: string) => setForm((f) => ({ ...f, [name]: value })) };
 }
 
-function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account: AccountRecord | undefined; ready: boolean; onUserUpdated(user: Record<string, unknown>): void; t: CmsText }) {
+function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account: AccountRecord | undefined; ready: boolean; onUserUpdated(user: UserRecord): void; t: CmsText }) {
   const frozen = useAccountFrozen();
   const locked = frozen || !ready;
-  const client = useSettingsClient();
+  const client = useClient();
   const queryClient = useQueryClient();
   const { loaded, form, set } = usePersonalForm(account);
   const save = useMutation({
-    mutationFn: async (fields: ProfileFields) => readAccount(await client.updateProfile(profileUpdateBody(fields))),
+    mutationFn: (fields: ProfileFields) => client.updateProfile(profileUpdateBody(fields)),
     onSuccess: async (result) => {
-      onUserUpdated(result.user);
+      if (result.user) onUserUpdated(result.user);
       await Promise.all(
-        [settingsKeys.profile, settingsKeys.dashboard, settingsKeys.withdrawalEligibility].map((queryKey) => queryClient.invalidateQueries({ queryKey })),
+        [settingsKeys.profile(), sharedKeys.dashboard(), sharedKeys.withdrawalEligibility()].map((queryKey) => queryClient.invalidateQueries({ queryKey })),
       );
     },
   });
@@ -126,7 +125,7 @@ function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account
   );
 }
 
-export function ProfileSection({ data, onUserUpdated }: { data: SettingsData; onUserUpdated(user: Record<string, unknown>): void }) {
+export function ProfileSection({ data, onUserUpdated }: { data: SettingsData; onUserUpdated(user: UserRecord): void }) {
   const { cmsText: t } = useWebScreenTexts('profile');
   const { data: account, isPending, isError, error } = data.profile;
   return (

@@ -1,27 +1,25 @@
 // Card "Two-Factor Authentication": status, then disable, confirm a started setup, or start one.
 import { useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { ErrorNotice, InfoTile, MutedText, SectionCard, formatDateTime, useAccountFrozen, useWebScreenTexts } from '../shell';
+import { ErrorNotice, InfoTile, MutedText, SectionCard, formatDateTime, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { CodeField, CopyField } from './fields';
 import { settingsKeys } from './keys';
 import { isCompleteCode } from './securityForm';
-import { readTwoFactorSetup } from './settingsClient';
 import type { TwoFactorSetup } from './types';
 import type { SettingsData } from './useSettingsData';
-import { useSettingsClient } from './useSettingsClient';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
 function DisableBox({ t }: { t: CmsText }) {
   const frozen = useAccountFrozen();
-  const client = useSettingsClient();
+  const client = useClient();
   const queryClient = useQueryClient();
   const [code, setCode] = useState('');
   const disable = useMutation({
     mutationFn: (value: string) => client.disableTwoFactor(value),
     onSuccess: async () => {
       setCode('');
-      await queryClient.invalidateQueries({ queryKey: settingsKeys.security });
+      await queryClient.invalidateQueries({ queryKey: settingsKeys.security() });
     },
   });
   return (
@@ -45,12 +43,12 @@ function DisableBox({ t }: { t: CmsText }) {
 
 function SetupFlow({ t }: { t: CmsText }) {
   const frozen = useAccountFrozen();
-  const client = useSettingsClient();
+  const client = useClient();
   const queryClient = useQueryClient();
   const [setup, setSetup] = useState<TwoFactorSetup | null>(null);
   const [code, setCode] = useState('');
   const start = useMutation({
-    mutationFn: async () => readTwoFactorSetup(await client.setupTwoFactor()),
+    mutationFn: () => client.setupTwoFactor(),
     onSuccess: (data) => {
       setSetup(data);
       setCode('');
@@ -61,7 +59,7 @@ function SetupFlow({ t }: { t: CmsText }) {
     onSuccess: async () => {
       setSetup(null);
       setCode('');
-      await queryClient.invalidateQueries({ queryKey: settingsKeys.security });
+      await queryClient.invalidateQueries({ queryKey: settingsKeys.security() });
     },
   });
   const cancel = () => {
@@ -90,7 +88,7 @@ function SetupFlow({ t }: { t: CmsText }) {
       <h3 className="settings-subheading">{t('web.profile.scan_qr_code')}</h3>
       <p className="muted-text">{t('web.profile.add_this_account_in_google_authenticator_then_enter_the_6_digit_c')}</p>
       {setup.qrCodeDataUrl && <img className="settings-qr" src={setup.qrCodeDataUrl} alt={t('web.profile.two_factor_qr_code')} width={180} height={180} />}
-      <CopyField label={t('web.profile.secret')} value={setup.secret} />
+      <CopyField label={t('web.profile.secret')} value={setup.secret ?? ''} />
       <CodeField label={t('web.profile.authentication_code')} value={code} onChange={setCode} disabled={frozen} required />
       <div className="settings-actions">
         <button type="submit" className="settings-button" disabled={frozen || confirm.isPending || !isCompleteCode(code)}>
@@ -109,8 +107,8 @@ function SetupFlow({ t }: { t: CmsText }) {
 export function TwoFactorCard({ data }: { data: SettingsData }) {
   const { cmsText: t } = useWebScreenTexts('profile');
   const { data: security, isPending, isError, error } = data.security;
-  const enabled = security?.twoFactor.enabled === true;
-  const lastUsed = security?.twoFactor.lastUsedAt;
+  const enabled = security?.twoFactor?.enabled === true;
+  const lastUsed = security?.twoFactor?.lastUsedAt;
   return (
     <SectionCard title={t('web.profile.two_factor_authentication')}>
       <div className="settings-tiles">

@@ -1,24 +1,20 @@
-// Query keys and options of the settings screen; mutations invalidate through these.
+// Query keys and options of the settings screen; mutations invalidate through these and the
+// shared keys (dashboard, preferences, withdrawal eligibility).
 import { queryOptions } from '@tanstack/react-query';
-import { readAccount, readPreferences, readPublicSettings, readSecurity, type SettingsClient } from './settingsClient';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import type { QueryEnabled } from '../shell/sharedQueries';
 
 export const settingsKeys = {
-  profile: ['web-profile'] as const,
-  security: ['web-security'] as const,
-  preferences: ['web-preferences'] as const,
-  publicSettings: ['public-settings'] as const,
-  dashboard: ['web-dashboard'] as const,
-  withdrawalEligibility: ['web-withdrawal-eligibility'] as const,
+  profile: () => ['web-profile'] as const,
+  security: () => ['web-security'] as const,
+  publicSettings: () => ['public-settings'] as const,
 };
 
-export const profileQueryOptions = (client: SettingsClient) =>
-  queryOptions({ queryKey: settingsKeys.profile, queryFn: async () => readAccount(await client.me()) });
+export const profileQueryOptions = (client: Pick<RavelbloomClient, 'me'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: settingsKeys.profile(), queryFn: () => client.me(), enabled });
 
-export const securityQueryOptions = (client: SettingsClient) =>
-  queryOptions({ queryKey: settingsKeys.security, queryFn: async () => readSecurity(await client.security()) });
+export const securityQueryOptions = (client: Pick<RavelbloomClient, 'security'>, enabled: QueryEnabled = true) =>
+  queryOptions({ queryKey: settingsKeys.security(), queryFn: () => client.security(), enabled });
 
-export const preferencesQueryOptions = (client: SettingsClient) =>
-  queryOptions({ queryKey: settingsKeys.preferences, queryFn: async () => readPreferences(await client.preferences()) });
-
-export const publicSettingsQueryOptions = (client: SettingsClient) =>
-  queryOptions({ queryKey: settingsKeys.publicSettings, queryFn: async () => readPublicSettings(await client.publicSettings()), staleTime: 300_000 });
+export const publicSettingsQueryOptions = (client: Pick<RavelbloomClient, 'publicSettings'>) =>
+  queryOptions({ queryKey: settingsKeys.publicSettings(), queryFn: () => client.publicSettings(), staleTime: 300_000 });

@@ -1,14 +1,15 @@
-// The four queries both sections read, and the client and services behind them.
+// The four queries both sections read.
 import { useQuery } from '@tanstack/react-query';
-import { preferencesQueryOptions, profileQueryOptions, publicSettingsQueryOptions, securityQueryOptions } from './keys';
-import { useSettingsClient } from './useSettingsClient';
+import { preferencesQueryOptions, useClient, useSessionGate } from '../shell';
+import { profileQueryOptions, publicSettingsQueryOptions, securityQueryOptions } from './keys';
 
 export function useSettingsData() {
-  const client = useSettingsClient();
+  const client = useClient();
+  const enabled = useSessionGate();
   return {
-    profile: useQuery(profileQueryOptions(client)),
-    security: useQuery(securityQueryOptions(client)),
-    preferences: useQuery(preferencesQueryOptions(client)),
+    profile: useQuery(profileQueryOptions(client, enabled)),
+    security: useQuery(securityQueryOptions(client, enabled)),
+    preferences: useQuery(preferencesQueryOptions(client, enabled)),
     publicSettings: useQuery(publicSettingsQueryOptions(client)),
   };
 }

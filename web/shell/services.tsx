@@ -1,49 +1,30 @@
-// The service calls, token stores and route change the shell needs, gathered in
-// one context so that tests and the page entry can hand them in at one seam.
+// The one seam through which screens reach the service, the token stores and the
+// router. The page entry hands in the real ones; tests hand in fakes.
 import { createContext, useContext, type ReactNode } from 'react';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import type { TokenStore, UnlockTokenStore } from '../client/types';
 
-export interface CmsEntry {
-  key: string;
-  content: string;
-  title?: string;
-}
-
-export interface ShellClient {
-  me(): Promise<unknown>;
-  dashboard(): Promise<unknown>;
-  notifications(query: { readStatus?: string; page?: number; pageSize?: number }): Promise<unknown>;
-  preferences(): Promise<unknown>;
-  maintenanceStatus(): Promise<unknown>;
-  publicCmsEntries(query: { locale?: string; keys?: string[] }): Promise<unknown>;
-  logout(): Promise<unknown>;
-  refreshSession(): Promise<unknown>;
-}
-
-export interface ShellTokenStore {
-  getAccessToken(): Promise<string | null | undefined>;
-  clearTokens(): Promise<void>;
-}
-
-export interface ShellUnlockTokenStore {
-  clearUnlockToken(): Promise<void> | void;
-}
-
-export interface ShellServices {
-  client: ShellClient;
-  tokenStore: ShellTokenStore;
-  unlockTokenStore: ShellUnlockTokenStore;
+export interface Services {
+  client: RavelbloomClient;
+  tokenStore: TokenStore;
+  unlockTokenStore: UnlockTokenStore;
   /** Replaces the current route (a full document load inside the host). */
   replaceRoute(path: string): void;
 }
 
-const ShellServicesContext = createContext<ShellServices | null>(null);
+const ServicesContext = createContext<Services | null>(null);
 
-export function ShellServicesProvider({ services, children }: { services: ShellServices; children: ReactNode }) {
-  return <ShellServicesContext.Provider value={services}>{children}</ShellServicesContext.Provider>;
+export function ServicesProvider({ services, children }: { services: Services; children: ReactNode }) {
+  return <ServicesContext.Provider value={services}>{children}</ServicesContext.Provider>;
 }
 
-export function useShellServices(): ShellServices {
-  const services = useContext(ShellServicesContext);
-  if (!services) throw new Error('Shell services are not provided; wrap the page in Providers.');
+export function useServices(): Services {
+  const services = useContext(ServicesContext);
+  if (!services) throw new Error('Services are not provided; wrap the page in Providers.');
   return services;
+}
+
+/** The service client of this document. */
+export function useClient(): RavelbloomClient {
+  return useServices().client;
 }

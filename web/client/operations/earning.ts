@@ -1,4 +1,5 @@
 // Dashboard, earning status, tasks, referrals and tap sessions.
+import { decodeDashboard, decodeTapBatch, decodeTapSession, type Dashboard, type TapBatchResponse, type TapSessionResponse } from '../responses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
@@ -19,7 +20,7 @@ export interface TapBatch {
 }
 
 export interface EarningOperations {
-  dashboard(): Promise<JsonObject>;
+  dashboard(): Promise<Dashboard>;
   freeModeStatus(): Promise<JsonObject>;
   activePackage(): Promise<JsonObject | null>;
   packageHistory(): Promise<unknown>;
@@ -31,13 +32,13 @@ export interface EarningOperations {
   claimTask(taskId: Id, args?: { viewToken?: string | null }): Promise<JsonObject>;
   referralCode(): Promise<JsonObject>;
   referrals(): Promise<unknown>;
-  startTapSession(start: TapSessionStart): Promise<JsonObject>;
-  submitTapBatch(sessionId: Id, batch: TapBatch): Promise<JsonObject>;
+  startTapSession(start: TapSessionStart): Promise<TapSessionResponse>;
+  submitTapBatch(sessionId: Id, batch: TapBatch): Promise<TapBatchResponse>;
 }
 
 export const earningOperations: Operations<EarningOperations> = {
-  dashboard() {
-    return this.request('/me/dashboard');
+  async dashboard() {
+    return decodeDashboard(await this.request('/me/dashboard'));
   },
   freeModeStatus() {
     return this.request('/me/free-mode/status');
@@ -72,11 +73,11 @@ export const earningOperations: Operations<EarningOperations> = {
   referrals() {
     return this.request('/me/referrals');
   },
-  startTapSession({ mode, userPackageId, clientSessionId, appPlatform }) {
+  async startTapSession({ mode, userPackageId, clientSessionId, appPlatform }) {
     const body = { mode, userPackageId: optional(userPackageId), clientSessionId, appPlatform };
-    return this.request('/tap/sessions', { method: 'POST', body });
+    return decodeTapSession(await this.request('/tap/sessions', { method: 'POST', body }));
   },
-  submitTapBatch(sessionId, batch) {
+  async submitTapBatch(sessionId, batch) {
     const body = {
       clientBatchId: batch.clientBatchId,
       rawTapCount: batch.rawTapCount,
@@ -85,6 +86,6 @@ export const earningOperations: Operations<EarningOperations> = {
       clientEndedAt: batch.clientEndedAt,
       clientDurationMs: batch.clientDurationMs,
     };
-    return this.request(`/tap/sessions/${sessionId}/batches`, { method: 'POST', body });
+    return decodeTapBatch(await this.request(`/tap/sessions/${sessionId}/batches`, { method: 'POST', body }));
   },
 };

@@ -1,4 +1,5 @@
 // Packages, boosts, payment intents and wallet connections.
+import { decodePaymentIntents, type PaymentIntentSummary } from '../responses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
@@ -27,7 +28,7 @@ export interface PaymentsOperations {
   getPaymentIntent(intentId: Id): Promise<JsonObject>;
   authorizePaymentWallet(intentId: Id, authorization: WalletAuthorization): Promise<JsonObject>;
   submitPaymentTx(intentId: Id, submission: { txHash: string }): Promise<JsonObject>;
-  paymentIntents(): Promise<unknown>;
+  paymentIntents(): Promise<PaymentIntentSummary[]>;
   cancelPaymentIntent(intentId: Id): Promise<JsonObject | null>;
   verifyPaymentIntent(intentId: Id): Promise<JsonObject>;
   walletConnections(): Promise<unknown>;
@@ -61,8 +62,8 @@ export const paymentsOperations: Operations<PaymentsOperations> = {
   submitPaymentTx(intentId, { txHash }) {
     return this.request(`/purchase/${intentId}/submit`, { method: 'POST', body: { txHash } });
   },
-  paymentIntents() {
-    return this.request('/payments/me');
+  async paymentIntents() {
+    return decodePaymentIntents(await this.request('/payments/me'));
   },
   cancelPaymentIntent(intentId) {
     return this.request(`/purchase/${intentId}`, { method: 'DELETE' });

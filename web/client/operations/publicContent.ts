@@ -1,5 +1,5 @@
 // Public content that needs no session.
-import type { CmsEntry } from '../responses';
+import { decodeCmsEntries, decodeMaintenanceStatus, decodePublicSettings, type CmsEntry, type MaintenanceStatus, type PublicSetting } from '../responses';
 import type { JsonObject } from '../types';
 import { segment, type Operations } from './common';
 
@@ -24,8 +24,8 @@ export interface PublicContentOperations {
   currentAgreement(): Promise<AgreementResponse>;
   publicAgreement(key: string): Promise<AgreementResponse>;
   publicCmsEntries(query?: CmsQuery): Promise<CmsEntry[]>;
-  maintenanceStatus(): Promise<JsonObject>;
-  publicSettings(): Promise<JsonObject>;
+  maintenanceStatus(): Promise<MaintenanceStatus>;
+  publicSettings(): Promise<PublicSetting[]>;
   publicCommunityStats(): Promise<JsonObject>;
 }
 
@@ -36,15 +36,15 @@ export const publicContentOperations: Operations<PublicContentOperations> = {
   publicAgreement(key) {
     return this.request(`/public/agreement/${segment(key)}`, { auth: false });
   },
-  publicCmsEntries({ locale, keys } = {}) {
+  async publicCmsEntries({ locale, keys } = {}) {
     const query = this.query({ locale, keys: keys && keys.length > 0 ? keys.join(',') : undefined });
-    return this.request(`/public/cms${query}`, { auth: false });
+    return decodeCmsEntries(await this.request(`/public/cms${query}`, { auth: false }));
   },
-  maintenanceStatus() {
-    return this.request('/public/maintenance', { auth: false });
+  async maintenanceStatus() {
+    return decodeMaintenanceStatus(await this.request('/public/maintenance', { auth: false }));
   },
-  publicSettings() {
-    return this.request('/public/settings', { auth: false });
+  async publicSettings() {
+    return decodePublicSettings(await this.request('/public/settings', { auth: false }));
   },
   publicCommunityStats() {
     return this.request('/public/community/stats', { auth: false });

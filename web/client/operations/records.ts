@@ -1,5 +1,5 @@
 // Ledger, history, notifications and community posts.
-import type { Paged } from '../responses';
+import { decodeNotificationsPage, type NotificationsPage, type Paged } from '../responses';
 import type { JsonObject, QueryParams } from '../types';
 import { segment, type Id, type Operations } from './common';
 
@@ -19,7 +19,7 @@ export interface NotificationQuery extends PageQuery {
 export interface RecordsOperations {
   ledger(query?: QueryParams): Promise<unknown>;
   history(query?: HistoryQuery): Promise<Paged>;
-  notifications(query?: NotificationQuery): Promise<Paged>;
+  notifications(query?: NotificationQuery): Promise<NotificationsPage>;
   markNotificationRead(notificationId: Id): Promise<JsonObject>;
   markAllNotificationsRead(): Promise<JsonObject>;
   publicAnnouncements(query?: PageQuery): Promise<Paged>;
@@ -42,8 +42,8 @@ export const recordsOperations: Operations<RecordsOperations> = {
   history({ type, page, pageSize } = {}) {
     return this.request(`/me/history${this.query({ type, page, pageSize })}`);
   },
-  notifications({ readStatus, page, pageSize } = {}) {
-    return this.request(`/me/notifications${this.query({ readStatus, page, pageSize })}`);
+  async notifications({ readStatus, page, pageSize } = {}) {
+    return decodeNotificationsPage(await this.request(`/me/notifications${this.query({ readStatus, page, pageSize })}`));
   },
   markNotificationRead(notificationId) {
     return this.request(`/me/notifications/${notificationId}/read`, { method: 'POST', body: {} });

@@ -1,5 +1,5 @@
 // The withdrawal address, its network, and withdrawals.
-import type { Paged } from '../responses';
+import { decodeWithdrawalEligibility, type Paged, type WithdrawalEligibility } from '../responses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 import type { PageQuery } from './records';
@@ -28,7 +28,7 @@ export interface WithdrawalsOperations {
   updateWithdrawalWalletNetwork(change: string | WalletNetworkChange): Promise<JsonObject>;
   cancelWithdrawalWalletChange(requestId: Id): Promise<JsonObject>;
   withdrawals(query?: PageQuery): Promise<Paged>;
-  withdrawalEligibility(): Promise<JsonObject>;
+  withdrawalEligibility(): Promise<WithdrawalEligibility>;
   createWithdrawal(request: WithdrawalRequest): Promise<JsonObject>;
 }
 
@@ -60,8 +60,8 @@ export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
   withdrawals({ page, pageSize } = {}) {
     return this.request(`/me/withdrawals${this.query({ page, pageSize })}`);
   },
-  withdrawalEligibility() {
-    return this.request('/me/withdrawals/eligibility');
+  async withdrawalEligibility() {
+    return decodeWithdrawalEligibility(await this.request('/me/withdrawals/eligibility'));
   },
   createWithdrawal({ sourceType, sourceId, twoFactorCode, paymentTokenId }) {
     const body = {

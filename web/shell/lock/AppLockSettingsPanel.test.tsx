@@ -1,22 +1,22 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { createTestQueryClient } from '../../test-support/queryClient';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ShellServicesProvider, type ShellServices } from '../services';
+import { ServicesProvider } from '../services';
 import { AppLockSettingsPanel } from './AppLockSettingsPanel';
 import { CORRECT_PASSWORD, fakeLockDeps } from './testLockDeps';
 import { WebAppLockProvider } from './WebAppLockProvider';
 
 function renderPanel(deps = fakeLockDeps()) {
-  const services = { client: { publicCmsEntries: vi.fn(async () => []) } } as unknown as ShellServices;
   render(
-    <ShellServicesProvider services={services}>
-      <QueryClientProvider client={new QueryClient({ defaultOptions: { queries: { retry: false } } })}>
-        <WebAppLockProvider userId="u1" deps={deps} onLogout={vi.fn()}>
+    <ServicesProvider services={deps.services}>
+      <QueryClientProvider client={createTestQueryClient()}>
+        <WebAppLockProvider userId="u1" platform={deps.platform} onLogout={vi.fn()}>
           <AppLockSettingsPanel />
         </WebAppLockProvider>
       </QueryClientProvider>
-    </ShellServicesProvider>,
+    </ServicesProvider>,
   );
   return deps;
 }

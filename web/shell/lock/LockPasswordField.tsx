@@ -1,5 +1,5 @@
 import { useId } from 'react';
-import { PasswordInput } from '../../access/PasswordInput';
+import { PasswordInput } from '../widgets/PasswordInput';
 
 interface LockPasswordFieldProps {
   value: string;

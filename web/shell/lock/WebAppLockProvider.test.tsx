@@ -5,6 +5,7 @@ import { useWebAppLock, type WebAppLockValue } from './appLockContext';
 import { screenLockStorageKey } from './lockSettings';
 import { CORRECT_PASSWORD, fakeLockDeps } from './testLockDeps';
 import { WebAppLockProvider } from './WebAppLockProvider';
+import { ServicesProvider } from '../services';
 
 const USER = 'user-7';
 
@@ -21,9 +22,11 @@ function renderLock(deps = fakeLockDeps()) {
   }
   const onLogout = vi.fn();
   const view = render(
-    <WebAppLockProvider userId={USER} deps={deps} onLogout={onLogout} onLockStateChange={(l) => lockStates.push(l)}>
-      <Probe />
-    </WebAppLockProvider>,
+    <ServicesProvider services={deps.services}>
+      <WebAppLockProvider userId={USER} platform={deps.platform} onLogout={onLogout} onLockStateChange={(l) => lockStates.push(l)}>
+        <Probe />
+      </WebAppLockProvider>
+    </ServicesProvider>,
   );
   return { deps, lock, lockStates, onLogout, view };
 }

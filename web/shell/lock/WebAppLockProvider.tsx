@@ -5,8 +5,8 @@ import {
   WebAppLockContext,
   type WebAppLockValue,
 } from './appLockContext';
-import { clientLockDeps } from './clientLockDeps';
-import type { AppLockDeps, AppLockStatus } from './lockDeps';
+import { useServices } from '../services';
+import { browserLockPlatform, type AppLockStatus, type LockPlatform } from './lockDeps';
 import {
   isScreenLockTimeout,
   readScreenLockConfig,
@@ -31,8 +31,8 @@ export interface WebAppLockProviderProps {
   userId: string;
   onLogout: () => unknown;
   onLockStateChange?: (locked: boolean) => void;
-  /** The service and browser seams; tests pass their own. */
-  deps?: AppLockDeps;
+  /** The browser seams; tests pass their own. */
+  platform?: LockPlatform;
   children?: ReactNode;
 }
 
@@ -44,7 +44,7 @@ export function WebAppLockProvider({
   userId,
   onLogout,
   onLockStateChange,
-  deps = clientLockDeps,
+  platform = browserLockPlatform,
   children,
 }: WebAppLockProviderProps) {
   const [config, setConfig] = useState<ScreenLockConfig>({ ...DEFAULT_SCREEN_LOCK_CONFIG });
@@ -58,6 +58,8 @@ export function WebAppLockProvider({
 
   // Refs mirror what the handlers must read in the same turn as a change.
   const configRef = useRef(config);
+  const { client, unlockTokenStore } = useServices();
+  const deps = { client, unlockTokenStore, platform };
   const depsRef = useRef(deps);
   depsRef.current = deps;
   const userRef = useRef(userId);
@@ -79,13 +81,13 @@ export function WebAppLockProvider({
   );
 
   const clearUnlockToken = useCallback(async () => {
-    await depsRef.current.clearUnlockToken();
+    await depsRef.current.unlockTokenStore.clearUnlockToken();
   }, []);
 
   const refreshStatus = useCallback(async () => {
     setLoading(true);
     try {
-      setStatus(await depsRef.current.appLockStatus());
+      setStatus(await depsRef.current.client.appLockStatus());
     } finally {
       setLoading(false);
     }
@@ -114,7 +116,7 @@ export function WebAppLockProvider({
   }, [lockScreen]);
 
   const requireRecentUnlock = useCallback(async (text: string = DEFAULT_CONFIRM_REASON) => {
-    if (depsRef.current.hasFreshAppUnlock()) return;
+    if (depsRef.current.platform.hasFreshAppUnlock()) return;
     if (pending.current.pending) return pending.current.open(); // refused, the open one stays
     const confirmation = pending.current.open();
     setReason(text);
@@ -132,7 +134,7 @@ export function WebAppLockProvider({
     async (password: string) => {
       setDialogError(null);
       try {
-        await depsRef.current.passwordUnlock(password);
+        await depsRef.current.client.passwordUnlock(password);
       } catch (error) {
         setDialogError(errorMessageOf(error) || 'Password confirmation failed.');
         return;
@@ -146,9 +148,9 @@ export function WebAppLockProvider({
     setDialogError(null);
     try {
       const current = depsRef.current;
-      const options = await current.beginWebAuthnAuthentication();
-      const assertion = await current.startAuthentication(options);
-      await current.finishWebAuthnAuthentication({ response: assertion });
+      const options = await current.client.beginWebAuthnAuthentication();
+      const assertion = await current.platform.startAuthentication(options);
+      await current.client.finishWebAuthnAuthentication({ response: assertion });
     } catch (error) {
       setDialogError(passkeyAuthenticationErrorText(error));
       return;
@@ -162,9 +164,9 @@ export function WebAppLockProvider({
       setLoading(true);
       try {
         const current = depsRef.current;
-        const options = await current.beginWebAuthnRegistration();
-        const attestation = await current.startRegistration(options);
-        await current.finishWebAuthnRegistration({ response: attestation, deviceName });
+        const options = await current.client.beginWebAuthnRegistration();
+        const attestation = await current.platform.startRegistration(options);
+        await current.client.finishWebAuthnRegistration({ response: attestation, deviceName });
         await refreshStatus();
       } finally {
         setLoading(false);
@@ -176,7 +178,9 @@ export function WebAppLockProvider({
   const removePasskey = useCallback(
     async (id: string) => {
       await requireRecentUnlock(SECURITY_CHANGE_REASON);
-      setStatus(await depsRef.current.removeWebAuthnCredential(id));
+      const { client: service } = depsRef.current;
+      // An empty answer still removed the passkey; ask for the list that remains.
+      setStatus((await service.removeWebAuthnCredential(id)) ?? (await service.appLockStatus()));
     },
     [requireRecentUnlock],
   );
@@ -208,7 +212,7 @@ export function WebAppLockProvider({
   );
 
   const unlockFromLockScreen = useCallback(async (password: string) => {
-    await depsRef.current.passwordUnlock(password);
+    await depsRef.current.client.passwordUnlock(password);
     clock.current.lastActivity = Date.now();
     clock.current.awaySince = null;
     setScreenLocked(false);

@@ -1,32 +1,29 @@
-// What the app lock needs from the outside world, gathered in one seam so the
-// provider can be driven by the real service client or by a test double.
+// What the app lock needs besides the service client and the unlock-token store
+// (both from the services context): the freshness check of the unlock token and
+// the browser's WebAuthn ceremonies. Tests pass their own.
+import { hasFreshAppUnlock } from '../../client/tokenStores';
 
-export interface AppLockCredential {
-  id: string;
-  name: string;
-}
+export type { AppLockCredential, AppLockStatus } from '../../client/responses';
 
-export interface AppLockStatus {
-  credentials: AppLockCredential[];
-}
-
-export interface UnlockResponse {
-  unlockToken: string;
-  expiresAt: string;
-}
-
-export interface AppLockDeps {
-  appLockStatus(): Promise<AppLockStatus>;
-  /** The client stores the returned unlock token itself. */
-  passwordUnlock(password: string): Promise<UnlockResponse>;
-  beginWebAuthnAuthentication(): Promise<unknown>;
-  finishWebAuthnAuthentication(body: { response: unknown }): Promise<UnlockResponse>;
-  beginWebAuthnRegistration(): Promise<unknown>;
-  finishWebAuthnRegistration(body: { response: unknown; deviceName: string }): Promise<UnlockResponse>;
-  removeWebAuthnCredential(credentialId: string): Promise<AppLockStatus>;
+export interface LockPlatform {
   hasFreshAppUnlock(): boolean;
-  clearUnlockToken(): void | Promise<void>;
   /** WebAuthn ceremonies, taking and returning the JSON forms. */
   startAuthentication(optionsJSON: unknown): Promise<unknown>;
   startRegistration(optionsJSON: unknown): Promise<unknown>;
 }
+
+type AuthenticationOptions = Parameters<typeof import('@simplewebauthn/browser').startAuthentication>[0]['optionsJSON'];
+type RegistrationOptions = Parameters<typeof import('@simplewebauthn/browser').startRegistration>[0]['optionsJSON'];
+
+/** The real platform; the WebAuthn helper loads only when a ceremony actually runs. */
+export const browserLockPlatform: LockPlatform = {
+  hasFreshAppUnlock,
+  startAuthentication: async (optionsJSON) => {
+    const { startAuthentication } = await import('@simplewebauthn/browser');
+    return startAuthentication({ optionsJSON: optionsJSON as AuthenticationOptions });
+  },
+  startRegistration: async (optionsJSON) => {
+    const { startRegistration } = await import('@simplewebauthn/browser');
+    return startRegistration({ optionsJSON: optionsJSON as RegistrationOptions });
+  },
+};

@@ -1,16 +1,17 @@
-// A scripted stand-in for the service and the unlock-token store, shared by the
-// app lock's component tests.
+// A scripted stand-in for the service, the unlock-token store and the browser's
+// WebAuthn helper, shared by the app lock's component tests.
 import { vi } from 'vitest';
-import type { AppLockDeps, AppLockStatus } from './lockDeps';
+import type { Services } from '../services';
+import { createTestServices } from '../../test-support/services';
+import type { AppLockStatus, LockPlatform } from './lockDeps';
 
 export const CORRECT_PASSWORD = 'correct horse';
 
-export interface FakeLockDeps extends AppLockDeps {
-  unlockHeld: boolean;
-  status: AppLockStatus;
+function unlockAnswer(token: string) {
+  return { unlockToken: token, expiresAt: new Date(Date.now() + 300_000).toISOString() };
 }
 
-export function fakeLockDeps(): FakeLockDeps & { [K in keyof AppLockDeps]: ReturnType<typeof vi.fn> & AppLockDeps[K] } {
+export function fakeLockDeps() {
   const deps = {
     unlockHeld: false,
     status: { credentials: [] } as AppLockStatus,
@@ -18,28 +19,45 @@ export function fakeLockDeps(): FakeLockDeps & { [K in keyof AppLockDeps]: Retur
     passwordUnlock: vi.fn(async (password: string) => {
       if (password !== CORRECT_PASSWORD) throw new Error('Incorrect account password.');
       deps.unlockHeld = true;
-      return { unlockToken: 'unlock-1', expiresAt: new Date(Date.now() + 300_000).toISOString() };
+      return unlockAnswer('unlock-1');
     }),
     beginWebAuthnAuthentication: vi.fn(async () => ({ challenge: 'c' })),
-    finishWebAuthnAuthentication: vi.fn(async () => {
+    finishWebAuthnAuthentication: vi.fn(async (_body: { response: unknown }) => {
       deps.unlockHeld = true;
-      return { unlockToken: 'unlock-2', expiresAt: new Date(Date.now() + 300_000).toISOString() };
+      return unlockAnswer('unlock-2');
     }),
     beginWebAuthnRegistration: vi.fn(async () => ({ challenge: 'r' })),
-    finishWebAuthnRegistration: vi.fn(async () => {
+    finishWebAuthnRegistration: vi.fn(async (_body: { response: unknown; deviceName?: string | null }) => {
       deps.unlockHeld = true;
-      return { unlockToken: 'unlock-3', expiresAt: new Date(Date.now() + 300_000).toISOString() };
+      return unlockAnswer('unlock-3');
     }),
-    removeWebAuthnCredential: vi.fn(async (id: string) => {
+    removeWebAuthnCredential: vi.fn(async (id: string): Promise<AppLockStatus | null> => {
       deps.status = { credentials: deps.status.credentials.filter((c) => c.id !== id) };
       return deps.status;
     }),
     hasFreshAppUnlock: vi.fn(() => deps.unlockHeld),
-    clearUnlockToken: vi.fn(() => {
+    clearUnlockToken: vi.fn(async () => {
       deps.unlockHeld = false;
     }),
-    startAuthentication: vi.fn(async () => ({ id: 'assertion' })),
-    startRegistration: vi.fn(async () => ({ id: 'attestation' })),
+    startAuthentication: vi.fn(async (_options: unknown) => ({ id: 'assertion' }) as unknown),
+    startRegistration: vi.fn(async (_options: unknown) => ({ id: 'attestation' }) as unknown),
   };
-  return deps as never;
+  const services: Services = createTestServices({
+    // The settings panel reads its screen texts.
+    publicCmsEntries: vi.fn(async () => []),
+    appLockStatus: deps.appLockStatus,
+    passwordUnlock: deps.passwordUnlock,
+    beginWebAuthnAuthentication: deps.beginWebAuthnAuthentication,
+    finishWebAuthnAuthentication: deps.finishWebAuthnAuthentication,
+    beginWebAuthnRegistration: deps.beginWebAuthnRegistration,
+    finishWebAuthnRegistration: deps.finishWebAuthnRegistration,
+    removeWebAuthnCredential: deps.removeWebAuthnCredential,
+  });
+  services.unlockTokenStore.clearUnlockToken = deps.clearUnlockToken;
+  const platform: LockPlatform = {
+    hasFreshAppUnlock: deps.hasFreshAppUnlock,
+    startAuthentication: deps.startAuthentication,
+    startRegistration: deps.startRegistration,
+  };
+  return Object.assign(deps, { services, platform });
 }

@@ -1,7 +1,7 @@
 // A status strip shown while the service reports maintenance. It never takes
 // pointer input, so the UI under it keeps working.
 import { useEffect, useState } from 'react';
-import { useShellServices } from '../services';
+import { useServices } from '../services';
 import { isDocumentHidden } from './documentState';
 
 const PERIOD_MS = 30_000;
@@ -17,7 +17,7 @@ function readStatus(answer: unknown): MaintenanceState {
 }
 
 export function MaintenanceBanner() {
-  const { client } = useShellServices();
+  const { client } = useServices();
   const [state, setState] = useState<MaintenanceState>({ enabled: false, message: '' });
   useEffect(() => {
     let mounted = true;

@@ -1,13 +1,13 @@
 // Touches the session every minute while the window is in use, so the service
 // sees activity and an expired access token gets refreshed in time.
 import { useEffect } from 'react';
-import { useShellServices } from '../services';
+import { useServices } from '../services';
 import { isBrowserOnline, isDocumentHidden } from './documentState';
 
 const PERIOD_MS = 60_000;
 
 export function SessionKeepAlive() {
-  const { client, tokenStore } = useShellServices();
+  const { client, tokenStore } = useServices();
   useEffect(() => {
     let running = false;
     const ping = async () => {

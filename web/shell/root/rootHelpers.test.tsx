@@ -2,7 +2,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { QueryClient, QueryClientProvider, focusManager } from '@tanstack/react-query';
-import { ShellServicesProvider, type ShellServices } from '../services';
+import { ServicesProvider } from '../services';
+import type { FakeClientMethods } from '../../test-support/fakeClient';
+import { createTestServices } from '../../test-support/services';
 import { MaintenanceBanner } from './MaintenanceBanner';
 import { SessionKeepAlive } from './SessionKeepAlive';
 import { ResumeRefresher } from './ResumeRefresher';
@@ -15,26 +17,11 @@ function setVisibility(next: DocumentVisibilityState) {
   document.dispatchEvent(new Event('visibilitychange'));
 }
 
-function services(overrides: Partial<ShellServices['client']> = {}, token: string | null = 'tok'): ShellServices {
-  const fail = async () => {
-    throw new Error('not expected here');
-  };
-  return {
-    client: {
-      me: vi.fn(async () => ({ user: {} })),
-      dashboard: fail,
-      notifications: fail,
-      preferences: fail,
-      maintenanceStatus: vi.fn(async () => ({ enabled: false })),
-      publicCmsEntries: fail,
-      logout: fail,
-      refreshSession: fail,
-      ...overrides,
-    },
-    tokenStore: { getAccessToken: vi.fn(async () => token), clearTokens: vi.fn(async () => undefined) },
-    unlockTokenStore: { clearUnlockToken: vi.fn() },
-    replaceRoute: vi.fn(),
-  };
+function services(overrides: FakeClientMethods = {}, token: string | null = 'tok') {
+  return createTestServices(
+    { me: vi.fn(async () => ({ user: {} })), maintenanceStatus: vi.fn(async () => ({ enabled: false })), ...overrides },
+    { accessToken: token },
+  );
 }
 
 async function flush() {
@@ -63,9 +50,9 @@ describe('MaintenanceBanner', () => {
       .mockRejectedValueOnce(new Error('down'))
       .mockResolvedValue({ enabled: false });
     render(
-      <ShellServicesProvider services={services({ maintenanceStatus })}>
+      <ServicesProvider services={services({ maintenanceStatus })}>
         <MaintenanceBanner />
-      </ShellServicesProvider>,
+      </ServicesProvider>,
     );
     await flush();
     expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
@@ -87,9 +74,9 @@ describe('SessionKeepAlive', () => {
   it('calls me every minute while visible and signed in, and never while hidden', async () => {
     const shell = services();
     render(
-      <ShellServicesProvider services={shell}>
+      <ServicesProvider services={shell}>
         <SessionKeepAlive />
-      </ShellServicesProvider>,
+      </ServicesProvider>,
     );
     await act(async () => vi.advanceTimersByTime(60_000));
     await flush();
@@ -103,9 +90,9 @@ describe('SessionKeepAlive', () => {
   it('skips the call without an access token', async () => {
     const shell = services({}, null);
     render(
-      <ShellServicesProvider services={shell}>
+      <ServicesProvider services={shell}>
         <SessionKeepAlive />
-      </ShellServicesProvider>,
+      </ServicesProvider>,
     );
     await act(async () => vi.advanceTimersByTime(120_000));
     await flush();

@@ -1,6 +1,6 @@
 // Query keys, fetchers and cache settings of the two text lookups.
 import { queryOptions } from '@tanstack/react-query';
-import type { ShellClient } from '../services';
+import type { RavelbloomClient } from '../../client/RavelbloomClient';
 import { screenTextKeys, shellTextKeys } from './dictionaries';
 import { entriesToTexts } from './placeholders';
 
@@ -12,7 +12,7 @@ export const textQueryKeys = {
   app: (locale: string = TEXT_LOCALE) => ['public-cms', 'web-app-texts', locale] as const,
 };
 
-type CmsClient = Pick<ShellClient, 'publicCmsEntries'>;
+type CmsClient = Pick<RavelbloomClient, 'publicCmsEntries'>;
 
 /** Fetches one screen's texts in slices of 30 keys, one request after another. */
 export async function fetchScreenTexts(client: CmsClient, screen: string, locale: string): Promise<Record<string, string>> {

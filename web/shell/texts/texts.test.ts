@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { screenTextKeys, shellTextDefaults, shellTextKeys, webScreenTextDefaults } from './dictionaries';
 import { placeholderSignature, resolveAppText, resolveScreenText } from './placeholders';
 import { fetchScreenTexts, fetchShellTexts } from './textQueries';
+import type { CmsEntry } from '../../client/responses';
 
 // The naming rule of the dictionary: the lower-cased default with runs of
 // other characters than letters and digits turned into one underscore.
@@ -83,20 +84,21 @@ describe('shell text resolution', () => {
 });
 
 describe('text fetching', () => {
-  function recordingClient(answer: (keys: string[]) => Promise<unknown>) {
+  function recordingClient(answer: (keys: string[]) => Promise<CmsEntry[]>) {
     const calls: string[][] = [];
     let inFlight = 0;
     let maxInFlight = 0;
     return {
       calls,
       maxInFlight: () => maxInFlight,
-      publicCmsEntries: async ({ keys = [] }: { locale?: string; keys?: string[] }) => {
-        calls.push(keys);
+      publicCmsEntries: async ({ keys = [] }: { locale?: string | null; keys?: readonly string[] | null } = {}) => {
+        keys = keys ?? [];
+        calls.push([...keys]);
         inFlight += 1;
         maxInFlight = Math.max(maxInFlight, inFlight);
         try {
           await new Promise((resolve) => setTimeout(resolve, 1));
-          return await answer(keys);
+          return await answer([...keys]);
         } finally {
           inFlight -= 1;
         }

@@ -1,6 +1,6 @@
 import { useCallback } from 'react';
 import { useQuery } from '@tanstack/react-query';
-import { useShellServices } from '../services';
+import { useServices } from '../services';
 import { webScreenTextDefaults } from './dictionaries';
 import { resolveScreenText, type TextValues } from './placeholders';
 import { screenTextsQueryOptions, TEXT_LOCALE } from './textQueries';
@@ -9,7 +9,7 @@ const NO_TEXTS: Readonly<Record<string, string>> = Object.freeze({});
 
 /** The texts of one screen: store texts over built-in defaults, by dotted key. */
 export function useWebScreenTexts(screen: string, locale: string = TEXT_LOCALE) {
-  const { client } = useShellServices();
+  const { client } = useServices();
   const query = useQuery(screenTextsQueryOptions(client, screen, locale));
   const fetched = query.data ?? NO_TEXTS;
   const cmsText = useCallback(

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ShellServicesProvider, type ShellServices } from '../services';
+import { ServicesProvider, type Services } from '../services';
 import { DesktopUpdateGate } from './DesktopUpdateGate';
 
 type Entries = Record<string, string>;
@@ -10,7 +10,7 @@ type Entries = Record<string, string>;
 function fakeServices(entries: () => Entries | Promise<Entries>) {
   const publicCmsEntries = vi.fn(async () => Object.entries(await entries()).map(([key, content]) => ({ key, content })));
   const services = { client: { publicCmsEntries }, tokenStore: {}, unlockTokenStore: {}, replaceRoute: vi.fn() };
-  return { services: services as unknown as ShellServices, publicCmsEntries };
+  return { services: services as unknown as Services, publicCmsEntries };
 }
 
 /** The host bridge seam: every operation not scripted here fails loudly. */
@@ -25,16 +25,16 @@ function installBridge(handlers: Record<string, (args: Record<string, unknown>) 
   return invoke;
 }
 
-function renderGate(services: ShellServices) {
+function renderGate(services: Services) {
   const queryClient = new QueryClient();
   return render(
-    <ShellServicesProvider services={services}>
+    <ServicesProvider services={services}>
       <QueryClientProvider client={queryClient}>
         <DesktopUpdateGate>
           <p>signed-in frame</p>
         </DesktopUpdateGate>
       </QueryClientProvider>
-    </ShellServicesProvider>,
+    </ServicesProvider>,
   );
 }
 

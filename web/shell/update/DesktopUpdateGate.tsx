@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import { useQuery } from '@tanstack/react-query';
-import { useShellServices } from '../services';
+import { useServices } from '../services';
 import { openUpdateLink } from './openUpdateLink';
 import { desktopUpdateQueryOptions, readUpdateSettings } from './updateSettings';
 import { GateMessageScreen } from '../GateMessageScreen';
@@ -17,7 +17,7 @@ const CHECK_FAILED = 'Could not check the latest Windows version.';
  * notice. In a plain browser it passes its children through and fetches nothing.
  */
 export function DesktopUpdateGate({ children }: { children?: ReactNode }) {
-  const { client } = useShellServices();
+  const { client } = useServices();
   const { platform, installedVersion, versionError } = useInstalledVersion();
   const desktop = platform === 'desktop';
   const query = useQuery(desktopUpdateQueryOptions(client, desktop && installedVersion !== null));

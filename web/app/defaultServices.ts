@@ -1,10 +1,10 @@
 // The real service client, token stores and router, as the pages use them.
-import { documentRouter, replaceAppRoute } from '../access/routes';
 import { apiClient } from '../client/apiClient';
 import { appUnlockTokenStore, webTokenStore } from '../client/tokenStores';
-import type { ShellServices } from './services';
+import { documentRouter, replaceAppRoute } from '../shell/routes';
+import type { Services } from '../shell/services';
 
-export const defaultShellServices: ShellServices = {
+export const defaultServices: Services = {
   client: apiClient,
   tokenStore: webTokenStore,
   unlockTokenStore: appUnlockTokenStore,

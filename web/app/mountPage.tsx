@@ -1,9 +1,9 @@
 import { StrictMode, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Providers } from './Providers';
-import { defaultShellServices } from './defaultServices';
-import './theme.css';
-import './shell.css';
+import { defaultServices } from './defaultServices';
+import '../shell/theme.css';
+import '../shell/shell.css';
 
 const THEME_COLORS: ReadonlyArray<[scheme: 'light' | 'dark', color: string]> = [
   ['light', '#f4f8f2'],
@@ -30,7 +30,7 @@ export function mountPage(page: ReactNode): void {
   declareThemeColors();
   createRoot(container).render(
     <StrictMode>
-      <Providers services={defaultShellServices}>{page}</Providers>
+      <Providers services={defaultServices}>{page}</Providers>
     </StrictMode>,
   );
 }

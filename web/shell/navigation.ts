@@ -14,7 +14,7 @@ import {
   Wallet,
   Zap,
 } from 'lucide-react';
-import type { IconComponent } from '../widgets/PageHeader';
+import type { IconComponent } from './widgets/PageHeader';
 
 export const TAB_KEYS = [
   'dashboard',

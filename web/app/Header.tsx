@@ -1,6 +1,6 @@
 import { memo } from 'react';
 import { Bell, LogOut, Moon, Sun } from 'lucide-react';
-import { useTheme } from '../theme';
+import { useTheme } from '../shell/theme';
 
 /** Memoised: the frame re-renders on every polled answer; the header only when its own props change. */
 export const Header = memo(function Header({

@@ -3,16 +3,16 @@
 import { useState, type ReactNode } from 'react';
 import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
 import { createAppQueryClient } from './queryClient';
-import { ShellServicesProvider, type ShellServices } from './services';
-import { ThemeProvider } from './theme';
-import { ContextMenuBlocker } from './root/ContextMenuBlocker';
-import { DesktopLinkNavigation } from './root/DesktopLinkNavigation';
-import { MaintenanceBanner } from './root/MaintenanceBanner';
-import { ResumeRefresher } from './root/ResumeRefresher';
-import { SessionKeepAlive } from './root/SessionKeepAlive';
+import { ServicesProvider, type Services } from '../shell/services';
+import { ThemeProvider } from '../shell/theme';
+import { ContextMenuBlocker } from '../shell/root/ContextMenuBlocker';
+import { DesktopLinkNavigation } from '../shell/root/DesktopLinkNavigation';
+import { MaintenanceBanner } from '../shell/root/MaintenanceBanner';
+import { ResumeRefresher } from '../shell/root/ResumeRefresher';
+import { SessionKeepAlive } from '../shell/root/SessionKeepAlive';
 
 export interface ProvidersProps {
-  services: ShellServices;
+  services: Services;
   /** A cache to use instead of a fresh one (tests). */
   queryClient?: QueryClient;
   children: ReactNode;
@@ -22,7 +22,7 @@ export function Providers({ services, queryClient, children }: ProvidersProps) {
   const [client] = useState(() => queryClient ?? createAppQueryClient());
   return (
     <ThemeProvider>
-      <ShellServicesProvider services={services}>
+      <ServicesProvider services={services}>
         <QueryClientProvider client={client}>
           <DesktopLinkNavigation />
           <ContextMenuBlocker />
@@ -31,7 +31,7 @@ export function Providers({ services, queryClient, children }: ProvidersProps) {
           {children}
           <MaintenanceBanner />
         </QueryClientProvider>
-      </ShellServicesProvider>
+      </ServicesProvider>
     </ThemeProvider>
   );
 }

@@ -1,9 +1,8 @@
 // Start-up rules of the main page: where a visitor without a session goes, and
 // which tab a signed-in start opens.
-import { isTabKey, type TabKey } from './navigation';
+import { isTabKey, type TabKey } from '../shell/navigation';
 
 export const ACTIVE_TAB_STORAGE_KEY = 'ravelbloom-web-active-tab';
-export const EARNING_MODE_STORAGE_KEY = 'ravelbloom-web-earning-mode';
 
 const PUBLIC_HASH_ROUTES: Readonly<Record<string, string>> = {
   updates: '/updates',

@@ -1,5 +1,5 @@
 import { memo, useEffect, useRef } from 'react';
-import { NAV_ITEMS, type TabKey } from './navigation';
+import { NAV_ITEMS, type TabKey } from '../shell/navigation';
 
 export interface NavProps {
   activeTab: TabKey;

@@ -1,6 +1,6 @@
 // Rules of the signed-in session: when a failed session poll ends it, the name
 // in the header and the unread badge text.
-import { ApiError } from '../../client/ApiError';
+import { ApiError } from '../client/ApiError';
 
 const BANNED_403_MESSAGES = ['account is banned', 'account is restricted', 'verify your email'];
 

@@ -2,19 +2,22 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { QueryClient } from '@tanstack/react-query';
-import { ApiError } from '../../client/ApiError';
-import { Providers } from '../Providers';
-import type { ShellServices } from '../services';
+import type { QueryClient } from '@tanstack/react-query';
+import { ApiError } from '../client/ApiError';
+import type { MeResponse } from '../client/responses';
+import type { Services } from '../shell/services';
+import { FROZEN_ACCOUNT_MESSAGE } from '../shell/frozen';
+import { createFakeClient } from '../test-support/fakeClient';
+import { createTestQueryClient } from '../test-support/queryClient';
+import { Providers } from './Providers';
 import { MainShell } from './MainShell';
 import { defaultFrameLayers, type AppLockLayerProps, type FrameLayers } from './frameLayers';
-import { FROZEN_ACCOUNT_MESSAGE } from '../frozen';
 
 const USER = { id: 'u1', status: 'active', username: 'ada', displayNickname: 'Ada L.' };
 
 interface FakeOptions {
   token?: string | null;
-  me?: Array<unknown | Error>;
+  me?: Array<MeResponse | Error>;
   cms?: Array<{ key: string; content: string }>;
   unreadCount?: number;
   refreshGivesToken?: boolean;
@@ -25,22 +28,22 @@ function fakeServices(options: FakeOptions = {}) {
   const meAnswers = [...(options.me ?? [{ user: USER }])];
   const calls: string[] = [];
   const services = {
-    client: {
-      me: vi.fn(async () => {
+    client: createFakeClient({
+      me: vi.fn(async (): Promise<MeResponse> => {
         calls.push('me');
         const next = meAnswers.length > 1 ? meAnswers.shift() : meAnswers[0];
         if (next instanceof Error) throw next;
-        return next;
+        return next ?? {};
       }),
       dashboard: vi.fn(async () => {
         calls.push('dashboard');
-        return { profile: { nickname: '' }, premium: { activePackage: null } };
+        return { profile: { nickname: '' }, premium: {} };
       }),
       notifications: vi.fn(async () => ({ unreadCount: options.unreadCount ?? 0, items: [] })),
       preferences: vi.fn(async () => ({ preferredTapMode: 'free' })),
       maintenanceStatus: vi.fn(async () => ({ enabled: false })),
       publicCmsEntries: vi.fn(async () => options.cms ?? []),
-      logout: vi.fn(async () => {
+      logout: vi.fn(async (): Promise<unknown> => {
         calls.push('logout');
         return {};
       }),
@@ -48,17 +51,20 @@ function fakeServices(options: FakeOptions = {}) {
         calls.push('refresh');
         if (!options.refreshGivesToken) throw new ApiError(401, 'Your session has expired. Please log in again.');
         token = 'access-2';
-        return { accessToken: token };
+        return { message: 'Token refreshed successfully.' as const, accessToken: token };
       }),
-    },
+    }),
     tokenStore: {
       getAccessToken: vi.fn(async () => token),
+      setTokens: vi.fn(async () => undefined),
       clearTokens: vi.fn(async () => {
         calls.push('clearTokens');
         token = null;
       }),
     },
     unlockTokenStore: {
+      getUnlockToken: vi.fn(async () => null),
+      setUnlockToken: vi.fn(async () => undefined),
       clearUnlockToken: vi.fn(async () => {
         calls.push('clearUnlockToken');
       }),
@@ -66,12 +72,12 @@ function fakeServices(options: FakeOptions = {}) {
     replaceRoute: vi.fn((path: string) => {
       calls.push(`route:${path}`);
     }),
-  } satisfies ShellServices;
+  } satisfies Services;
   return { services, calls };
 }
 
-function renderShell(services: ShellServices) {
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderShell(services: Services) {
+  const queryClient = createTestQueryClient();
   render(
     <Providers services={services} queryClient={queryClient}>
       <MainShell />
@@ -253,7 +259,7 @@ describe('tap presses in the frame', () => {
       dashboard: vi.fn(async () => ({
         profile: { nickname: '' },
         freeMode: { isEnabled: true, dailyHits: '500', remainingDailyHits: String(500 - used) },
-        premium: { remainingDailyHits: '0', remainingTotalHits: '0', activePackage: null },
+        premium: { remainingDailyHits: '0', remainingTotalHits: '0' },
         activeBoosts: [],
       })),
       startTapSession: vi.fn(async (body: { mode: string }) => ({ id: 'tap_1', mode: body.mode })),
@@ -290,7 +296,7 @@ describe('tap presses in the frame', () => {
     window.localStorage.setItem('ravelbloom-web-active-tab', 'tap');
     const { services, batches } = tapServices();
     const { layers, counter } = countingLayers();
-    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const queryClient = createTestQueryClient();
     render(
       <Providers services={services} queryClient={queryClient}>
         <MainShell layers={layers} />

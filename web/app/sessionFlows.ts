@@ -1,17 +1,17 @@
 // The three ways a session starts or ends in the main shell: restore at start,
 // sign-out on request, and forced sign-out after a fatal session poll.
 import type { QueryClient } from '@tanstack/react-query';
-import { isLeavingDocument } from '../../client/pageLifecycle';
-import type { ShellClient, ShellTokenStore, ShellUnlockTokenStore } from '../services';
-import { ACTIVE_TAB_STORAGE_KEY, EARNING_MODE_STORAGE_KEY, signedOutRouteForHash } from './routing';
+import { isLeavingDocument } from '../client/pageLifecycle';
+import type { RavelbloomClient } from '../client/RavelbloomClient';
+import type { UserRecord } from '../client/responses';
+import type { Services } from '../shell/services';
+import { EARNING_MODE_STORAGE_KEY } from '../earning/engineRules';
+import { ACTIVE_TAB_STORAGE_KEY, signedOutRouteForHash } from './routing';
 
-export type SignedInUser = Record<string, unknown> & { id?: unknown; status?: unknown };
-
-export function userOf(answer: unknown): SignedInUser | null {
-  if (!answer || typeof answer !== 'object') return null;
-  const user = (answer as { user?: unknown }).user;
-  return user && typeof user === 'object' ? (user as SignedInUser) : null;
-}
+export type SignedInUser = UserRecord;
+type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'clearTokens'>;
+type ShellUnlockTokenStore = Pick<Services['unlockTokenStore'], 'clearUnlockToken'>;
+type ShellClient = Pick<RavelbloomClient, 'me' | 'refreshSession' | 'logout'>;
 
 export interface RestoreDeps {
   client: Pick<ShellClient, 'me' | 'refreshSession'>;
@@ -31,7 +31,7 @@ export async function restoreSession({ client, tokenStore, unlockTokenStore, has
       token = await tokenStore.getAccessToken();
     }
     if (!token) throw new Error('Session could not be restored.');
-    const user = userOf(await client.me());
+    const { user } = await client.me();
     if (!user) throw new Error('Session could not be restored.');
     return { user };
   } catch (error) {

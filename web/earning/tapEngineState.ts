@@ -1,10 +1,11 @@
-// The tap engine's state lives in the main shell so that tab switches and the
-// lock screen don't lose counted taps. The engine's operations build on this.
-// It is held in a small store outside React state: a press then re-renders only
-// what subscribes (the engine and the tap screen), not the whole signed-in frame.
-import { EARNING_MODE_STORAGE_KEY } from './routing';
+// The tap engine's state. The signed-in frame creates the store, so tab
+// switches and the lock screen don't lose counted taps; the engine's operations
+// build on it. It is held outside React state: a press then re-renders only
+// what subscribes (the engine and the tap screen), not the whole frame.
+import type { EarningMode } from './dashboardData';
+import { EARNING_MODE_STORAGE_KEY } from './engineRules';
 
-export type EarningMode = 'free' | 'premium';
+export type { EarningMode };
 
 export interface TapEngineState {
   sessionId: string | null;

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError } from '../../client/ApiError';
+import { ApiError } from '../client/ApiError';
 import { initialTab, signedOutRouteForHash } from './routing';
 import { headerName, shouldForceSignOut, unreadBadgeText } from './sessionRules';
-import { NAV_ITEMS, TAB_KEYS } from './navigation';
+import { NAV_ITEMS, TAB_KEYS } from '../shell/navigation';
 
 describe('signed-out route from the location hash', () => {
   it.each([

@@ -1,5 +1,5 @@
 // The centred cards the main page shows before the signed-in frame exists.
-import { useWebScreenTexts } from '../texts/useWebScreenTexts';
+import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
 
 export function CenteredCard({ title, text }: { title: string; text: string }) {
   return (

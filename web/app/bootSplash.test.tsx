@@ -1,7 +1,7 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, test } from 'vitest';
-import { webScreenTextDefaults } from '../texts/dictionaries';
-import { bootSplashMarkup, withBootSplash } from './bootSplash';
+import { webScreenTextDefaults } from '../shell/texts/dictionaries';
+import { bootSplashMarkup, withBootSplash } from '../shell/main/bootSplash';
 import { CenteredCard } from './ShellCards';
 
 describe('first paint of the main document', () => {

@@ -1,0 +1,133 @@
+// The signed-in session of the main page: restore at start, the session poll
+// (user updates and forced sign-out) and sign-out on request.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useServices } from '../shell/services';
+import { isFrozenUser } from '../shell/frozen';
+import { sessionStatusQueryOptions, type QueryEnabled } from '../shell/sharedQueries';
+import type { TapEngineStore } from '../earning/tapEngineState';
+import type { FrameLayers } from './frameLayers';
+import { forceSignOut, restoreSession, signOut, type SignedInUser } from './sessionFlows';
+import { shouldForceSignOut } from './sessionRules';
+
+export interface SessionLifecycle {
+  restoring: boolean;
+  user: SignedInUser | null;
+  setUser(user: SignedInUser): void;
+  locked: boolean;
+  setLocked(locked: boolean): void;
+  /** The gate of every signed-in query: checked when a fetch would start. */
+  enabled: QueryEnabled;
+  signOut(): void;
+}
+
+interface LifecycleInputs {
+  tapStore: TapEngineStore;
+  layers: FrameLayers;
+  /** Called by sign-out on request, after the tap engine is reset. */
+  onSignedOut(): void;
+}
+
+export function useSessionLifecycle({ tapStore, layers, onSignedOut }: LifecycleInputs): SessionLifecycle {
+  const services = useServices();
+  const queryClient = useQueryClient();
+  const [restoring, setRestoring] = useState(true);
+  const [user, setUserState] = useState<SignedInUser | null>(null);
+  const [locked, setLocked] = useState(true);
+  useSessionRestore(setUserState, setLocked, setRestoring);
+
+  // Set the moment a sign-out resets the shell. Emptying the cache re-renders the
+  // queries before React has applied the reset state, and they must not fetch again.
+  // The check is made when a fetch would start, so a render left over from before
+  // the reset cannot start one either.
+  const sessionEnded = useRef(false);
+  const signedIn = user !== null && !sessionEnded.current;
+  const sessionLive = useCallback(() => !sessionEnded.current, []);
+  const enabled = signedIn ? sessionLive : false;
+
+  const endSession = useCallback((tapReset: 'force-reset' | 'sign-out') => {
+    sessionEnded.current = true;
+    setUserState(null);
+    setLocked(true);
+    tapStore.dispatch({ type: tapReset });
+  }, [tapStore]);
+
+  useSessionPoll({ enabled, signedIn, setUser: setUserState, tapStore, endSession });
+
+  const runSignOut = useCallback(() => {
+    void signOut({
+      ...services,
+      queryClient,
+      disconnectWallet: layers.disconnectWallet,
+      resetShell: () => {
+        endSession('sign-out');
+        onSignedOut();
+      },
+    });
+  }, [services, queryClient, layers, endSession, onSignedOut]);
+
+  return { restoring, user, setUser: setUserState, locked, setLocked, enabled, signOut: runSignOut };
+}
+
+/** Restores the session once per mount; a failure goes to the sign-in or a public page. */
+function useSessionRestore(
+  setUser: (user: SignedInUser | null) => void,
+  setLocked: (locked: boolean) => void,
+  setRestoring: (restoring: boolean) => void,
+): void {
+  const services = useServices();
+  useEffect(() => {
+    let alive = true;
+    void restoreSession({ ...services, hash: window.location.hash }).then((result) => {
+      if (!alive) return;
+      if (result.user) {
+        setUser(result.user);
+      } else {
+        setUser(null);
+        setLocked(true);
+        services.replaceRoute(result.route);
+      }
+      setRestoring(false);
+    });
+    return () => {
+      alive = false;
+    };
+    // The restore runs once per mount, with the services of that mount.
+  }, []);
+}
+
+interface PollInputs {
+  enabled: QueryEnabled;
+  signedIn: boolean;
+  setUser(user: SignedInUser): void;
+  tapStore: TapEngineStore;
+  endSession(tapReset: 'force-reset'): void;
+}
+
+/** The session poll: a polled user replaces the shell's; a fatal error ends the session. */
+function useSessionPoll({ enabled, signedIn, setUser, tapStore, endSession }: PollInputs): void {
+  const services = useServices();
+  const queryClient = useQueryClient();
+  const sessionQuery = useQuery(sessionStatusQueryOptions(services.client, enabled));
+
+  // A frozen account loses its open tap session and unsent taps.
+  useEffect(() => {
+    const polled = sessionQuery.data?.user;
+    if (!polled) return;
+    setUser(polled);
+    if (isFrozenUser(polled)) tapStore.dispatch({ type: 'drop-session' });
+  }, [sessionQuery.data, sessionQuery.dataUpdatedAt]);
+
+  const signedInRef = useRef(signedIn);
+  signedInRef.current = signedIn;
+  useEffect(() => {
+    if (!signedInRef.current || !shouldForceSignOut(sessionQuery.error)) return;
+    forceSignOut({
+      tokenStore: services.tokenStore,
+      unlockTokenStore: services.unlockTokenStore,
+      queryClient,
+      resetShell: () => endSession('force-reset'),
+      replaceRoute: services.replaceRoute,
+    });
+  }, [sessionQuery.error, sessionQuery.errorUpdatedAt, services, queryClient]);
+}
