@@ -1,6 +1,6 @@
 // The public help, about, terms and privacy pages and their tabs against the stand-in.
 import { describe, expect, test } from 'vitest';
-import { useE2e } from './harness';
+import { signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -35,5 +35,27 @@ describe('information pages', () => {
     await page.goto('/about');
     await page.locator('.legal-content').waitFor();
     expect(await page.locator('.info-page__title').innerText()).toBe('About Ravelbloom');
+  });
+
+  test('the tabs: built-in help without an entry, the agreement card, and the failed terms panel', async () => {
+    await env.sim.reset();
+    await env.sim.setContentEntries([{ key: 'help_page', content: null }]);
+    await env.sim.control('POST', '/failures', { rules: [{ path: '/public/agreement/current' }] });
+    const { page } = await env.newPage();
+    await page.goto('/login');
+    await signInByApi(page);
+    // The shell reads the hash when a document starts, so each tab is a fresh load.
+    const openTab = async (tab: string) => {
+      await page.goto(`/#${tab}`);
+      await page.reload();
+    };
+    await openTab('help');
+    await page.getByText('estimated reward rate.', { exact: false }).waitFor();
+    await openTab('privacy');
+    await page.getByText('Updated', { exact: true }).waitFor();
+    await page.getByRole('heading', { name: 'Privacy Policy' }).first().waitFor();
+    await openTab('terms');
+    await page.getByText('Terms could not be loaded. Please try again later.').waitFor();
+    await page.getByRole('heading', { name: 'User Agreement' }).waitFor();
   });
 });

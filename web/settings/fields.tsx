@@ -2,7 +2,7 @@
 // the copy field.
 import { useId, useState, type ReactNode } from 'react';
 import { Check, Copy } from 'lucide-react';
-import { codeDigits, CODE_LENGTH } from './securityForm';
+import { codeDigits } from './securityForm';
 
 export function FieldLabel({ htmlFor, children, required = false }: { htmlFor: string; children: ReactNode; required?: boolean }) {
   return (
@@ -17,6 +17,7 @@ export function FieldLabel({ htmlFor, children, required = false }: { htmlFor: s
   );
 }
 
+// No maxLength: a pasted "123 456" must keep all six digits; codeDigits cuts at six.
 export function CodeField({ label, value, onChange, disabled, required = false }: { label: string; value: string; onChange(next: string): void; disabled: boolean; required?: boolean }) {
   const id = useId();
   return (
@@ -29,7 +30,6 @@ export function CodeField({ label, value, onChange, disabled, required = false }
         className="settings-input settings-code"
         inputMode="numeric"
         autoComplete="one-time-code"
-        maxLength={CODE_LENGTH}
         placeholder="------"
         value={value}
         disabled={disabled}
