@@ -10,7 +10,7 @@ JOBS ?= 2
 export SIM_PORT HOST_API BUILD_DIR
 
 .PHONY: demo test deps web web-browser host sim bench fuzz \
-        test-host test-web test-sim test-browser test-host-e2e clean
+        test-host lint-web test-web test-sim test-browser test-host-e2e clean
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -38,6 +38,9 @@ sim:
 
 test-host: host
 	scripts/test-host
+
+lint-web:
+	scripts/lint-web
 
 test-web:
 	scripts/test-web

@@ -1,4 +1,5 @@
 import { memo, useEffect, useRef } from 'react';
+import type { PackageRecord } from '../client/responses';
 import { NAV_ITEMS, type TabKey } from '../shell/navigation';
 
 export interface NavProps {
@@ -7,11 +8,7 @@ export interface NavProps {
   onSelect(key: TabKey): void;
 }
 
-export interface ActivePackageSummary {
-  nameSnapshot?: unknown;
-  amountUsdtSnapshot?: unknown;
-  interestPercentSnapshot?: unknown;
-}
+type ActivePackageSummary = Pick<PackageRecord, 'nameSnapshot' | 'amountUsdtSnapshot' | 'interestPercentSnapshot'>;
 
 // The sidebar and the strip draw sixteen buttons with icons each; they are
 // memoised so frame re-renders that change none of their props skip them.
@@ -64,9 +61,9 @@ export const Sidebar = memo(function Sidebar({
         <p className="sidebar__package-text">
           {activePackage
             ? cmsText('web.shell.value1_value2_usdt_value3_reward', {
-                value1: String(activePackage.nameSnapshot ?? ''),
-                value2: String(activePackage.amountUsdtSnapshot ?? ''),
-                value3: String(activePackage.interestPercentSnapshot ?? ''),
+                value1: activePackage.nameSnapshot ?? '',
+                value2: activePackage.amountUsdtSnapshot ?? '',
+                value3: activePackage.interestPercentSnapshot ?? '',
               })
             : cmsText('web.shell.no_active_premium_package')}
         </p>

@@ -93,6 +93,7 @@ function useSessionRestore(
       alive = false;
     };
     // The restore runs once per mount, with the services of that mount.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 }
 
@@ -116,7 +117,7 @@ function useSessionPoll({ enabled, signedIn, setUser, tapStore, endSession }: Po
     if (!polled) return;
     setUser(polled);
     if (isFrozenUser(polled)) tapStore.dispatch({ type: 'drop-session' });
-  }, [sessionQuery.data, sessionQuery.dataUpdatedAt]);
+  }, [sessionQuery.data, sessionQuery.dataUpdatedAt, setUser, tapStore]);
 
   const signedInRef = useRef(signedIn);
   signedInRef.current = signedIn;
@@ -129,5 +130,5 @@ function useSessionPoll({ enabled, signedIn, setUser, tapStore, endSession }: Po
       resetShell: () => endSession('force-reset'),
       replaceRoute: services.replaceRoute,
     });
-  }, [sessionQuery.error, sessionQuery.errorUpdatedAt, services, queryClient]);
+  }, [sessionQuery.error, sessionQuery.errorUpdatedAt, services, queryClient, endSession]);
 }

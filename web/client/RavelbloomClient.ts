@@ -13,6 +13,9 @@ import type { LoginResponse, LoginTokens, RefreshSessionResult, UnlockResponse }
 import { assertValidTokens, isLoginSuccess, tokenPairOf } from './tokens';
 import type { RavelbloomClientConfig } from './types';
 
+// The class and the interface below merge on purpose: the operation groups are
+// mixed into the prototype at the end of this file.
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export class RavelbloomClient extends ClientCore {
   constructor(config: RavelbloomClientConfig = {}) {
     super(config);
@@ -81,6 +84,7 @@ export class RavelbloomClient extends ClientCore {
 
 // The catalogue's operations live in small groups by domain; they become
 // ordinary methods of the class here.
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export interface RavelbloomClient
   extends AccessOperations,
     PublicContentOperations,

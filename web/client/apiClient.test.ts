@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, removeFakeHost } from '../test-support/fakeHost';
 
 afterEach(() => {
-  delete window.__RAVELBLOOM_BRIDGE__;
+  removeFakeHost();
   vi.unstubAllGlobals();
 });
 
@@ -28,7 +29,7 @@ describe('apiClient', () => {
   });
 
   it('inside the host asks for the refresh token in the body', async () => {
-    window.__RAVELBLOOM_BRIDGE__ = { invoke: vi.fn() };
+    installFakeHost({}, { marker: false });
     const sent = await signInThroughFreshClient();
     expect(sent.body.useRefreshCookie).toBe(false);
     expect(sent.headers.get('X-Client-Platform')).toBe('web');

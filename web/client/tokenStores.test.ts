@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, removeFakeHost, type HostHandlers } from '../test-support/fakeHost';
 
 type Stores = typeof import('./tokenStores');
 
@@ -18,7 +19,7 @@ interface FakeHost {
 }
 
 /** A host bridge that keeps one vault in memory and "writes" it to disk on save. */
-function installFakeHost(storedPassword = 'stored-password'): FakeHost {
+function installVaultHost(storedPassword = 'stored-password'): FakeHost {
   const host: FakeHost = { calls: [], disk: new Map(), memory: new Map(), clientLoaded: false, fail: {} };
   let opened = false;
   const answer = async (operation: string, args: Record<string, unknown>): Promise<unknown> => {
@@ -60,19 +61,29 @@ function installFakeHost(storedPassword = 'stored-password'): FakeHost {
       case 'vault_save':
         host.disk.set(args.snapshotPath as string, new Map(host.memory));
         return null;
-      default:
-        throw `Command ${operation} not found`;
     }
+    throw new Error(`unscripted vault operation ${operation}`);
   };
-  window.__RAVELBLOOM_BRIDGE__ = { invoke: vi.fn(answer) };
-  window.__RAVELBLOOM_HOST__ = true;
+  const handlers: HostHandlers = {};
+  for (const operation of VAULT_HOST_OPERATIONS) handlers[operation] = (args) => answer(operation, args);
+  installFakeHost(handlers);
   return host;
 }
 
-function removeHost(): void {
-  delete window.__RAVELBLOOM_BRIDGE__;
-  delete window.__RAVELBLOOM_HOST__;
-}
+const VAULT_HOST_OPERATIONS = [
+  'path_resolve_directory',
+  'path_join',
+  'get_or_create_stronghold_password',
+  'vault_open',
+  'vault_load_client',
+  'vault_create_client',
+  'vault_get_store_record',
+  'vault_save_store_record',
+  'vault_remove_store_record',
+  'vault_save',
+] as const;
+
+const removeHost = removeFakeHost;
 
 const bytes = (text: string) => Array.from(new TextEncoder().encode(text));
 
@@ -160,7 +171,7 @@ describe('desktop store', () => {
   const VAULT = '/home/u/.local/share/example.app/ravelbloom-auth.stronghold';
 
   it('a fresh profile reads null without writing, then stores both tokens in the vault file', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     const { webTokenStore } = await loadStores();
     expect(await webTokenStore.getAccessToken()).toBeNull();
     expect(host.disk.size).toBe(0);
@@ -191,14 +202,14 @@ describe('desktop store', () => {
   });
 
   it('an empty record reads as the empty text', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     host.disk.set(VAULT, new Map([['ravelbloom_web_access_token', []]]));
     const { webTokenStore } = await loadStores();
     expect(await webTokenStore.getAccessToken()).toBe('');
   });
 
   it.each([[undefined], [null], ['']])('refuses a pair whose refresh token is %j and leaves the stored tokens', async (refreshToken) => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     const { webTokenStore } = await loadStores();
     await webTokenStore.setTokens({ accessToken: 'a-old', refreshToken: 'r-old' });
     const before = host.calls.length;
@@ -210,7 +221,7 @@ describe('desktop store', () => {
   });
 
   it('clearTokens removes both records and saves', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     const { webTokenStore } = await loadStores();
     await webTokenStore.setTokens({ accessToken: 'a', refreshToken: 'r' });
     await webTokenStore.clearTokens();
@@ -224,7 +235,7 @@ describe('desktop store', () => {
   });
 
   it('two concurrent first calls share one open', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     const { webTokenStore } = await loadStores();
     const [a, r] = await Promise.all([webTokenStore.getAccessToken(), webTokenStore.getRefreshToken()]);
     expect([a, r]).toEqual([null, null]);
@@ -235,7 +246,7 @@ describe('desktop store', () => {
   });
 
   it('a failed open fails every later call of the document, and the next document tries again', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     host.fail.vault_open = 'Failed to decrypt the vault';
     const { webTokenStore } = await loadStores();
     await expect(webTokenStore.getAccessToken()).rejects.toBe('Failed to decrypt the vault');
@@ -250,7 +261,7 @@ describe('desktop store', () => {
   });
 
   it('offers a fresh 64-hex-digit password from the cryptographic source on every document', async () => {
-    const host = installFakeHost();
+    const host = installVaultHost();
     const spy = vi.spyOn(crypto, 'getRandomValues');
     await (await loadStores()).webTokenStore.getAccessToken();
     await (await loadStores()).webTokenStore.getAccessToken();
@@ -265,7 +276,7 @@ describe('desktop store', () => {
   it('decides the mode on every call', async () => {
     const { webTokenStore } = await loadStores();
     await webTokenStore.setTokens({ accessToken: 'browser-a' });
-    const host = installFakeHost();
+    const host = installVaultHost();
     expect(await webTokenStore.getAccessToken()).toBeNull();
     expect(host.calls.length).toBeGreaterThan(0);
     removeHost();

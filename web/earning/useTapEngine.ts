@@ -69,8 +69,9 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const now = inputs.now ?? Date.now;
   const random = inputs.random ?? Math.random;
   const view = dashboardView(dashboard);
-  const fingers = useMemo(() => activeFingerCount(view.activeBoosts), [dashboard]);
-  const multiplier = useMemo(() => activeMultiplier(view.activeBoosts), [dashboard]);
+  const boosts = dashboard?.activeBoosts;
+  const fingers = useMemo(() => activeFingerCount(boosts ?? []), [boosts]);
+  const multiplier = useMemo(() => activeMultiplier(boosts ?? []), [boosts]);
   const hasUser = user !== null;
   const userId = user ? (user.id ?? '') : null;
   const frozen = user?.status === 'frozen';
@@ -151,7 +152,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
         setStarting(false);
       }
     },
-    [activePackageId, freeModeEnabled, dispatch],
+    [activePackageId, freeModeEnabled, dispatch, now, random],
   );
 
   // Automatic session start.
@@ -209,7 +210,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       setTapPending(false);
       setBatchSettled((n) => n + 1);
     },
-    [dispatch, queryClient],
+    [dispatch, queryClient, now, random],
   );
 
   // Batch scheduling: every change re-arms the debounce; a failure changes no input, so nothing re-sends on its own.

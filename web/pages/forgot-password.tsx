@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { ForgotPasswordPage } from '../access/ForgotPasswordPage';
 import { mountPage } from '../app/mountPage';
+import { ForgotPasswordPage } from '../access/ForgotPasswordPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <ForgotPasswordPage />
-  </EnsureQueryClient>,
-);
+mountPage(<ForgotPasswordPage />);

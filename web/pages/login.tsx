@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { LoginPage } from '../access/LoginPage';
 import { mountPage } from '../app/mountPage';
+import { LoginPage } from '../access/LoginPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <LoginPage />
-  </EnsureQueryClient>,
-);
+mountPage(<LoginPage />);

@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { RegisterPage } from '../access/RegisterPage';
 import { mountPage } from '../app/mountPage';
+import { RegisterPage } from '../access/RegisterPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <RegisterPage />
-  </EnsureQueryClient>,
-);
+mountPage(<RegisterPage />);

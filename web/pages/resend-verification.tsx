@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { ResendVerificationPage } from '../access/ResendVerificationPage';
 import { mountPage } from '../app/mountPage';
+import { ResendVerificationPage } from '../access/ResendVerificationPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <ResendVerificationPage />
-  </EnsureQueryClient>,
-);
+mountPage(<ResendVerificationPage />);

@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { ResetPasswordPage } from '../access/ResetPasswordPage';
 import { mountPage } from '../app/mountPage';
+import { ResetPasswordPage } from '../access/ResetPasswordPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <ResetPasswordPage />
-  </EnsureQueryClient>,
-);
+mountPage(<ResetPasswordPage />);

@@ -1,9 +1,4 @@
-import { EnsureQueryClient } from '../access/EnsureQueryClient';
-import { VerifyEmailPage } from '../access/VerifyEmailPage';
 import { mountPage } from '../app/mountPage';
+import { VerifyEmailPage } from '../access/VerifyEmailPage';
 
-mountPage(
-  <EnsureQueryClient>
-    <VerifyEmailPage />
-  </EnsureQueryClient>,
-);
+mountPage(<VerifyEmailPage />);

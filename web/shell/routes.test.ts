@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, removeFakeHost } from '../test-support/fakeHost';
 import { pushAppRoute, replaceAppRoute, type AppRouter } from './routes';
 
 function fakeRouter() {
@@ -7,7 +8,7 @@ function fakeRouter() {
 }
 
 afterEach(() => {
-  delete window.__RAVELBLOOM_BRIDGE__;
+  removeFakeHost();
   vi.unstubAllGlobals();
 });
 
@@ -23,7 +24,7 @@ describe('route helpers', () => {
   it('load a new document inside the host', () => {
     const location = { assign: vi.fn(), replace: vi.fn() };
     vi.stubGlobal('location', location);
-    window.__RAVELBLOOM_BRIDGE__ = { invoke: vi.fn() };
+    installFakeHost({}, { marker: false });
     const router = fakeRouter();
     pushAppRoute(router, '/register');
     replaceAppRoute(router, '/');

@@ -1,6 +1,7 @@
 // Placeholder handling for looked-up texts. A store text may replace a default
 // only when it uses exactly the same placeholders, so a translation can never
 // drop or invent a value.
+import type { CmsEntry } from '../../client/responses';
 
 const PLACEHOLDER = /\{([A-Za-z][A-Za-z0-9_]*)\}/g;
 
@@ -50,14 +51,10 @@ export function resolveAppText(
 }
 
 /** Builds key → content from content entries; a later entry for a key wins. */
-export function entriesToTexts(entries: unknown): Record<string, string> {
+export function entriesToTexts(entries: readonly CmsEntry[]): Record<string, string> {
   const texts: Record<string, string> = {};
-  if (!Array.isArray(entries)) return texts;
-  for (const entry of entries) {
-    if (entry && typeof entry === 'object') {
-      const { key, content } = entry as { key?: unknown; content?: unknown };
-      if (typeof key === 'string' && typeof content === 'string') texts[key] = content;
-    }
+  for (const { key, content } of entries) {
+    if (content !== undefined) texts[key] = content;
   }
   return texts;
 }

@@ -1,6 +1,7 @@
 // Query keys, fetchers and cache settings of the two text lookups.
 import { queryOptions } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../../client/RavelbloomClient';
+import type { CmsEntry } from '../../client/responses';
 import { screenTextKeys, shellTextKeys } from './dictionaries';
 import { entriesToTexts } from './placeholders';
 
@@ -17,10 +18,9 @@ type CmsClient = Pick<RavelbloomClient, 'publicCmsEntries'>;
 /** Fetches one screen's texts in slices of 30 keys, one request after another. */
 export async function fetchScreenTexts(client: CmsClient, screen: string, locale: string): Promise<Record<string, string>> {
   const keys = screenTextKeys(screen);
-  const entries: unknown[] = [];
+  const entries: CmsEntry[] = [];
   for (let start = 0; start < keys.length; start += SLICE_SIZE) {
-    const answer = await client.publicCmsEntries({ locale, keys: keys.slice(start, start + SLICE_SIZE) });
-    if (Array.isArray(answer)) entries.push(...answer);
+    entries.push(...(await client.publicCmsEntries({ locale, keys: keys.slice(start, start + SLICE_SIZE) })));
   }
   return entriesToTexts(entries);
 }

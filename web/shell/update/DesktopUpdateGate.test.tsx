@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, removeFakeHost } from '../../test-support/fakeHost';
 import { ServicesProvider, type Services } from '../services';
 import { DesktopUpdateGate } from './DesktopUpdateGate';
 
@@ -13,17 +14,7 @@ function fakeServices(entries: () => Entries | Promise<Entries>) {
   return { services: services as unknown as Services, publicCmsEntries };
 }
 
-/** The host bridge seam: every operation not scripted here fails loudly. */
-function installBridge(handlers: Record<string, (args: Record<string, unknown>) => unknown>) {
-  const invoke = vi.fn(async (operation: string, args: Record<string, unknown>) => {
-    const handler = handlers[operation];
-    if (!handler) throw new Error(`unexpected host operation ${operation}`);
-    return handler(args);
-  });
-  window.__RAVELBLOOM_BRIDGE__ = { invoke };
-  window.__RAVELBLOOM_HOST__ = true;
-  return invoke;
-}
+const installBridge = installFakeHost;
 
 function renderGate(services: Services) {
   const queryClient = new QueryClient();
@@ -57,8 +48,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  delete window.__RAVELBLOOM_BRIDGE__;
-  delete window.__RAVELBLOOM_HOST__;
+  removeFakeHost();
 });
 
 describe('DesktopUpdateGate', () => {

@@ -1,4 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
+import type { RavelbloomClient } from '../../client/RavelbloomClient';
+import type { CmsEntry } from '../../client/responses';
 import { buildSettings } from '../../client/settings';
 
 export interface UpdateSettings {
@@ -43,17 +45,12 @@ export function readUpdateSettings(entries: Record<string, string>, defaults = u
   return settings;
 }
 
-interface CmsClient {
-  publicCmsEntries(query: { locale?: string; keys?: string[] }): Promise<unknown>;
-}
+type CmsClient = Pick<RavelbloomClient, 'publicCmsEntries'>;
 
-function entriesByKey(answer: unknown): Record<string, string> {
+function entriesByKey(entries: readonly CmsEntry[]): Record<string, string> {
   const record: Record<string, string> = {};
-  if (!Array.isArray(answer)) return record;
-  for (const entry of answer) {
-    if (typeof entry !== 'object' || entry === null) continue;
-    const { key, content } = entry as { key?: unknown; content?: unknown };
-    if (typeof key === 'string' && typeof content === 'string') record[key] = content;
+  for (const { key, content } of entries) {
+    if (content !== undefined) record[key] = content;
   }
   return record;
 }
