@@ -1,13 +1,13 @@
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
-import { readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { loadBuildSettings } from './buildSettings.ts';
+import { generatedDocuments } from './documents.ts';
 import { withBootSplash } from './shell/main/bootSplash.ts';
 
 const pagesDir = resolve(import.meta.dirname, 'pages');
-const documents = readdirSync(pagesDir).filter((name) => name.endsWith('.html'));
 const settings = loadBuildSettings();
+const documents = generatedDocuments(pagesDir, settings);
 
 // The main document paints the shell's restoring card before its scripts run.
 function mainDocumentFirstPaint(): Plugin {
@@ -28,7 +28,7 @@ export default defineConfig({
   root: pagesDir,
   publicDir: resolve(pagesDir, 'public'),
   base: '/',
-  plugins: [react(), mainDocumentFirstPaint()],
+  plugins: [documents.plugin, react(), mainDocumentFirstPaint()],
   define: {
     __RVB_SETTINGS__: JSON.stringify(settings),
   },
@@ -37,7 +37,7 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     rollupOptions: {
-      input: Object.fromEntries(documents.map((name) => [name.replace(/\.html$/, ''), resolve(pagesDir, name)])),
+      input: documents.input,
     },
   },
   test: {

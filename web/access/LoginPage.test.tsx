@@ -150,6 +150,20 @@ describe('two-factor step', () => {
     expect(service.sent('POST /auth/login/2fa')[0].body).toEqual({ challengeId: 'ch-1', code: '123456', useRefreshCookie: true });
   });
 
+  it.each([
+    ['123 456', '123456'],
+    ['12-34-56', '123456'],
+    [' 123456 ', '123456'],
+    ['code: 1234567', '123456'],
+  ])('a pasted %j leaves %s: digits are picked out before the length cut', async (pasted, kept) => {
+    const user = await reachCodeStep();
+    const field = screen.getByLabelText('Two-factor code');
+    await user.click(field);
+    await user.paste(pasted);
+    expect(field).toHaveValue(kept);
+    expect(screen.getByRole('button', { name: 'Verify' })).toBeEnabled();
+  });
+
   it('"Back to Login" after a failed code keeps the credentials; a new "Log In" asks for a new challenge', async () => {
     service.route('POST /auth/login/2fa', { status: 401, json: { message: 'Too many code attempts', code: 'auth_2fa_attempts' } });
     const user = await reachCodeStep();

@@ -12,7 +12,10 @@ import { LoadingCard } from './LoadingCard';
 
 const LOGIN_CHECK_LABELS = { failed: 'Login session check failed:' };
 
-/** Digits only, at most six. */
+/**
+ * Digits only, at most six. The field has no maxLength: the browser would cut a pasted
+ * "123 456" to six characters before the spaces are dropped.
+ */
 export function sanitizeTwoFactorCode(text: string): string {
   return text.replace(/\D/g, '').slice(0, 6);
 }
@@ -133,7 +136,6 @@ function TwoFactorStep({ router, challengeId, onBack }: TwoFactorStepProps) {
           placeholder="------"
           inputMode="numeric"
           autoComplete="one-time-code"
-          maxLength={6}
           onChange={(event) => setCode(sanitizeTwoFactorCode(event.target.value))}
         />
         <ErrorLine error={verify.error} />

@@ -31,4 +31,15 @@ describe('documents in a browser', () => {
     expect(unexpected(problems)).toEqual([]);
     await context.close();
   });
+
+  test.each([['/404'], ['/_not-found']])('the not-found document %s leads back to the app\'s start', async (path) => {
+    const { context, page } = await env.newPage();
+    await page.goto(path);
+    await page.getByRole('heading', { name: 'Page Not Found' }).waitFor();
+    await page.getByRole('link', { name: 'Go to Ravelbloom' }).click();
+    // The start sends a visitor without a session on to sign-in.
+    await page.waitForURL((url) => url.pathname === '/login');
+    await page.getByRole('button', { name: 'Log In' }).waitFor();
+    await context.close();
+  });
 });

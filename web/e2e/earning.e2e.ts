@@ -212,4 +212,43 @@ describe('tap to earn', () => {
     await tapStatus(page, 'TAP TO EARN').waitFor();
     expect(await page.getByText('No active package').count()).toBe(1);
   }, TEST_MS);
+  test.each([['dark'], ['light']])('the tap button shows a visible focus ring around its progress ring in the %s theme', async (theme) => {
+    const { email, password } = await freshUser();
+    const { page } = await env.newPage();
+    await page.setViewportSize({ width: 1280, height: 840 });
+    await page.addInitScript((t) => localStorage.setItem('theme', t), theme);
+    await page.goto('/login');
+    await signInByApi(page, email, password);
+    await page.goto('/#tap');
+    const button = page.getByTestId('tap-button');
+    await tapStatus(page, 'TAP TO EARN').waitFor();
+    expect(await button.isEnabled()).toBe(true);
+    const box = (await button.boundingBox())!;
+    // The progress ring reaches 6% beyond the button; look at a band well outside it too.
+    const margin = Math.ceil(box.width * 0.06) + 16;
+    const clip = { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin, height: box.height + 2 * margin };
+    const before = (await page.screenshot({ clip, animations: 'disabled' })).toString('base64');
+    await page.keyboard.press('Tab');
+    await button.focus();
+    expect(await button.evaluate((el) => el.matches(':focus-visible'))).toBe(true);
+    const after = (await page.screenshot({ clip, animations: 'disabled' })).toString('base64');
+    // Pixels that changed clearly (one channel by more than 96 of 255) once the button took focus.
+    const changed = await page.evaluate(async ([a, b]) => {
+      const pixels = async (png: string) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d')!;
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      };
+      const [one, two] = [await pixels(a), await pixels(b)];
+      let count = 0;
+      for (let i = 0; i < one.length; i += 4) {
+        if (Math.max(Math.abs(one[i] - two[i]), Math.abs(one[i + 1] - two[i + 1]), Math.abs(one[i + 2] - two[i + 2])) > 96) count += 1;
+      }
+      return count;
+    }, [before, after]);
+    // A 2 px ring around the whole button changes thousands of pixels; a hidden one next to none.
+    expect(changed).toBeGreaterThan(Math.PI * box.width * 2);
+  }, TEST_MS);
 });

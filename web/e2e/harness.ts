@@ -2,7 +2,8 @@
 // file) serving the browser build on the same origin as /api, and Debian's Chromium driven by
 // playwright-core. Helpers reach the stand-in's control API (/__sim) for setup and inspection.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type ConsoleMessage, type Page } from 'playwright-core';
@@ -246,4 +247,71 @@ export async function signInByApi(page: Page, email = DEMO_EMAIL, password = DEM
     },
     { email, password },
   );
+}
+
+/** One axe rule that failed, with the elements it failed on. */
+export interface AxeFinding {
+  id: string;
+  impact: string;
+  help: string;
+  targets: string[];
+}
+
+export type AxeImpact = 'critical' | 'serious' | 'moderate' | 'minor';
+
+export interface AccessibilityReport {
+  label: string;
+  /** Failing elements per impact. */
+  counts: Record<AxeImpact, number>;
+  violations: AxeFinding[];
+}
+
+let axeSource: string | undefined;
+
+function axeSourceText(): string {
+  axeSource ??= readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  return axeSource;
+}
+
+/**
+ * Runs axe-core on the page as it is now. The source is evaluated through the automation
+ * protocol rather than added as a script element, so a document's content policy (the host's
+ * hash-only script-src) cannot refuse it.
+ */
+export async function checkAccessibility(page: Page, label: string): Promise<AccessibilityReport> {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSourceText());
+  const violations = await page.evaluate(async () => {
+    const axe = (window as unknown as { axe: typeof import('axe-core') }).axe;
+    const results = await axe.run(document, {
+      resultTypes: ['violations'],
+      // Off by default as experimental, but it is how a visible label missing from the name shows.
+      rules: { 'label-content-name-mismatch': { enabled: true } },
+    });
+    return results.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact ?? 'minor',
+      help: v.help,
+      targets: v.nodes.map((n) => n.target.map(String).join(' ')),
+    }));
+  });
+  const counts: Record<AxeImpact, number> = { critical: 0, serious: 0, moderate: 0, minor: 0 };
+  for (const v of violations) counts[v.impact as AxeImpact] += v.targets.length;
+  console.log(`[axe] ${label}: critical ${counts.critical}, serious ${counts.serious}, moderate ${counts.moderate}, minor ${counts.minor}` +
+    (violations.length ? ` (${violations.map((v) => `${v.id}/${v.impact}`).join(', ')})` : ''));
+  return { label, counts, violations };
+}
+
+/** The serious and critical findings of a report, one line each. */
+export function blockingFindings(report: AccessibilityReport): string[] {
+  return report.violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id} (${v.impact}): ${v.help} at ${v.targets.join(', ')}`);
+}
+
+/** Fails when axe finds a serious or critical violation on the page; returns the full report. */
+export async function expectAccessible(page: Page, label: string): Promise<AccessibilityReport> {
+  const report = await checkAccessibility(page, label);
+  const blocking = blockingFindings(report);
+  if (blocking.length) throw new Error(`${label}: ${blocking.length} serious or critical accessibility violation(s):\n  ${blocking.join('\n  ')}`);
+  return report;
 }

@@ -1,4 +1,4 @@
 import { mountPage } from '../app/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { NotFoundPage } from '../shell/NotFoundPage';
 
-mountPage(<PendingPage title="Page Not Found" />);
+mountPage(<NotFoundPage />);

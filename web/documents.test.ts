@@ -1,0 +1,50 @@
+import { describe, expect, test } from 'vitest';
+import { DOCUMENT_SPECS, generatedDocuments, renderDocument } from './documents';
+
+const settings = { styleNoncePlaceholder: '__STYLE_NONCE__' };
+const rendered = new Map(DOCUMENT_SPECS.map((spec) => [spec.name, renderDocument(spec, settings)]));
+
+function inlineScripts(html: string): string[] {
+  return [...html.matchAll(/<script(?![^>]*\bsrc=)[^>]*>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+}
+
+describe('generated documents', () => {
+  test('one document per route, each loading its own entry and sharing the same inline scripts', () => {
+    expect([...rendered.keys()].sort()).toEqual(
+      ['index', 'login', 'register', 'verify-email', 'resend-verification', 'forgot-password', 'reset-password',
+        'updates', 'help', 'about', 'terms', 'privacy', '404', '_not-found'].sort(),
+    );
+    const bootstrap = inlineScripts(rendered.get('index')!);
+    expect(bootstrap).toHaveLength(1);
+    for (const spec of DOCUMENT_SPECS) {
+      const html = rendered.get(spec.name)!;
+      expect(html).toMatch(/^<!doctype html>\n<html lang="en" class="dark">/);
+      expect(html).toContain('<title>Ravelbloom - Tap to Earn Rewards</title>');
+      expect([...html.matchAll(/<script type="module" src="\.\/([^"]+)"><\/script>/g)].map((m) => m[1])).toEqual([spec.entry]);
+      // The host's policy lists each document's inline-script hashes; a second or altered script would be refused.
+      expect(inlineScripts(html)).toEqual(bootstrap);
+    }
+  });
+
+  test('only the documents that paint early carry markup in #root, only the not-found ones a style', () => {
+    for (const [name, html] of rendered) {
+      const root = /<div id="root">([\s\S]*?)<\/div>\n/.exec(html)![1];
+      if (name === 'login') expect(root).toContain('role="status"');
+      else expect(root).toBe('');
+      const styles = [...html.matchAll(/<style([^>]*)>/g)].map((m) => m[1]);
+      expect(styles).toEqual(name === '404' || name === '_not-found' ? [' nonce="__STYLE_NONCE__"'] : []);
+    }
+    expect(rendered.get('404')).toBe(rendered.get('_not-found'));
+  });
+
+  test('the plugin answers only the generated documents of the pages folder', () => {
+    const { input, plugin } = generatedDocuments('/ui/pages', settings);
+    expect(input.login).toBe('/ui/pages/login.html');
+    const load = plugin.load as (id: string) => string | null;
+    const resolveId = plugin.resolveId as (id: string) => string | null;
+    expect(load('/ui/pages/login.html')).toBe(rendered.get('login'));
+    expect(resolveId('/ui/pages/login.html')).toBe('/ui/pages/login.html');
+    expect(load('/ui/pages/other.html')).toBeNull();
+    expect(resolveId('/ui/pages/login.tsx')).toBeNull();
+  });
+});

@@ -1,0 +1,93 @@
+// The UI's HTML documents, one per route, all written from one template when
+// the UI is built. Only what differs per document is listed here; the host's
+// embed step hashes the inline scripts of what this produces.
+import type { Plugin } from 'vite';
+import { resolve } from 'node:path';
+
+export interface DocumentSpec {
+  /** File name without ".html"; also the rollup input name. */
+  name: string;
+  /** Entry module in the pages folder. */
+  entry: string;
+  /** Markup inside the empty #root, painted before the scripts run. */
+  root?: string;
+  /** Extra elements at the end of <head>. */
+  head?: (settings: { styleNoncePlaceholder: string }) => string;
+}
+
+// Applies the stored theme before the first paint, so a light-theme user never sees a dark flash.
+const THEME_BOOTSTRAP =
+  '(function(){var r=document.documentElement,t="dark";try{var s=window.localStorage.getItem("theme");' +
+  'if(s==="light"||s==="dark")t=s}catch(e){}r.classList.remove("light","dark");r.classList.add(t);' +
+  'r.style.colorScheme=t})();';
+
+// Sign-in checks the stored session first; the card it shows meanwhile is painted at once.
+const SIGN_IN_LOADING_CARD =
+  '<div class="auth-page auth-page-loading"><main class="auth-card-area">' +
+  '<section class="auth-card auth-loading" role="status"><strong>Loading</strong>' +
+  '<span>Checking your session...</span></section></main></div>';
+
+const notFoundHead: DocumentSpec['head'] = ({ styleNoncePlaceholder }) =>
+  `<style nonce="${styleNoncePlaceholder}">.not-found-code{font-variant-numeric:tabular-nums;letter-spacing:0.08em}</style>`;
+
+export const DOCUMENT_SPECS: readonly DocumentSpec[] = [
+  { name: 'index', entry: 'index.tsx' },
+  { name: 'login', entry: 'login.tsx', root: SIGN_IN_LOADING_CARD },
+  { name: 'register', entry: 'register.tsx' },
+  { name: 'verify-email', entry: 'verify-email.tsx' },
+  { name: 'resend-verification', entry: 'resend-verification.tsx' },
+  { name: 'forgot-password', entry: 'forgot-password.tsx' },
+  { name: 'reset-password', entry: 'reset-password.tsx' },
+  { name: 'updates', entry: 'updates.tsx' },
+  { name: 'help', entry: 'help.tsx' },
+  { name: 'about', entry: 'about.tsx' },
+  { name: 'terms', entry: 'terms.tsx' },
+  { name: 'privacy', entry: 'privacy.tsx' },
+  // The router's two names for the not-found page are the same document.
+  { name: '404', entry: 'not-found.tsx', head: notFoundHead },
+  { name: '_not-found', entry: 'not-found.tsx', head: notFoundHead },
+];
+
+/** One document's HTML source, before Vite bundles its entry. */
+export function renderDocument(spec: DocumentSpec, settings: { styleNoncePlaceholder: string }): string {
+  const head = spec.head ? `\n    ${spec.head(settings)}` : '';
+  return `<!doctype html>
+<html lang="en" class="dark">
+  <head>
+    <meta charset="utf-8" />
+    <meta name="viewport" content="width=device-width, initial-scale=1" />
+    <title>Ravelbloom - Tap to Earn Rewards</title>
+    <link rel="icon" type="image/png" href="/favicon.png" />
+    <script>${THEME_BOOTSTRAP}</script>${head}
+  </head>
+  <body>
+    <div id="root">${spec.root ?? ''}</div>
+    <script type="module" src="./${spec.entry}"></script>
+  </body>
+</html>
+`;
+}
+
+/**
+ * Serves the documents as if they were files of the pages folder, so Vite's HTML
+ * handling (entry bundling, output names) treats them like hand-written pages.
+ */
+export function generatedDocuments(pagesDir: string, settings: { styleNoncePlaceholder: string }): {
+  input: Record<string, string>;
+  plugin: Plugin;
+} {
+  const byPath = new Map(DOCUMENT_SPECS.map((spec) => [resolve(pagesDir, `${spec.name}.html`), spec]));
+  const input = Object.fromEntries(DOCUMENT_SPECS.map((spec) => [spec.name, resolve(pagesDir, `${spec.name}.html`)]));
+  const plugin: Plugin = {
+    name: 'rvb-generated-documents',
+    enforce: 'pre',
+    resolveId(id) {
+      return byPath.has(id) ? id : null;
+    },
+    load(id) {
+      const spec = byPath.get(id);
+      return spec ? renderDocument(spec, settings) : null;
+    },
+  };
+  return { input, plugin };
+}
