@@ -1,6 +1,6 @@
 // The public help, about, terms and privacy pages and their tabs against the stand-in.
 import { describe, expect, test } from 'vitest';
-import { signInByApi, useE2e } from './harness';
+import { expectAccessible, signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -13,6 +13,7 @@ describe('information pages', () => {
     await page.getByText('Terms could not be loaded. Please try again later.').waitFor();
     expect(await page.locator('.info-page__title').innerText()).toBe('Terms of Service');
     expect(await page.getByText('Last updated:').count()).toBe(0);
+    await expectAccessible(page, '/terms failing');
     // One try and the cache's one retry, nothing more.
     expect(await env.sim.requestCount('/public/agreement/current')).toBe(2);
   });
@@ -57,5 +58,6 @@ describe('information pages', () => {
     await openTab('terms');
     await page.getByText('Terms could not be loaded. Please try again later.').waitFor();
     await page.getByRole('heading', { name: 'User Agreement' }).waitFor();
+    await expectAccessible(page, '#terms failing');
   });
 });

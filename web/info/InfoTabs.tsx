@@ -11,7 +11,7 @@ export function CmsDocumentTab({ document }: { document: CmsDocument }) {
   const view = cmsDocumentView(document, 'tab', query.data);
   return (
     <SectionCard title={view.title} className="legal-card">
-      {query.isPending ? <MutedText>{LOADING_TEXT[document]}</MutedText> : <InfoHtml html={view.html} />}
+      {query.isPending ? <MutedText>{LOADING_TEXT[document]}</MutedText> : <InfoHtml html={view.html} label={view.title} />}
     </SectionCard>
   );
 }

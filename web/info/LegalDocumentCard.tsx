@@ -8,7 +8,7 @@ export function LegalDocumentCard({ agreement }: { agreement: Agreement }) {
   return (
     <SectionCard title={agreement.title} className="legal-card">
       <InfoTile label="Updated" value={formatAgreementUpdatedDate(agreement)} />
-      <InfoHtml html={agreement.content} />
+      <InfoHtml html={agreement.content} label={agreement.title} />
     </SectionCard>
   );
 }

@@ -35,7 +35,7 @@ export function PublicCmsPage({ document }: { document: CmsDocument }) {
   const view = cmsDocumentView(document, 'page', query.data);
   return (
     <PublicInfoFrame title={view.title}>
-      {query.isPending ? <LoadingLine text={LOADING_TEXT[document]} /> : <InfoHtml html={view.html} />}
+      {query.isPending ? <LoadingLine text={LOADING_TEXT[document]} /> : <InfoHtml html={view.html} label={view.title} />}
     </PublicInfoFrame>
   );
 }
@@ -49,7 +49,7 @@ export function PublicAgreementPage({ document }: { document: AgreementDocument 
       {query.isPending ? (
         <LoadingLine text={LOADING_TEXT[document]} />
       ) : agreement ? (
-        <InfoHtml html={agreement.content} />
+        <InfoHtml html={agreement.content} label={agreementTitle(document, 'page', agreement)} />
       ) : (
         <p className="info-page__unavailable">{UNAVAILABLE_TEXT[document]}</p>
       )}

@@ -8,6 +8,8 @@ describe('supported languages', () => {
   it.each<[string, unknown, PublicSetting[] | null, { code: string; label: string }[]]>([
     ['the preferences list first', [{ code: 'de', label: 'Deutsch' }], setting(['fr']), [{ code: 'de', label: 'Deutsch' }]],
     ['an empty preferences list falls to the setting', [], setting(['fr']), [{ code: 'fr', label: 'FR' }]],
+    ['malformed preference entries are cleaned', [7, { code: ' DE ', label: '' }, 'de'], setting(['fr']), [{ code: 'de', label: 'DE' }]],
+    ['a preferences list with nothing usable falls to the setting', [null, { label: 'x' }], setting(['fr']), [{ code: 'fr', label: 'FR' }]],
     ['setting as an array of strings', undefined, setting([' EN ', 'fr']), [en, { code: 'fr', label: 'FR' }]],
     ['setting as an object with languages', undefined, setting({ languages: [{ code: 'De', label: ' Deutsch ' }] }), [{ code: 'de', label: 'Deutsch' }]],
     ['blank labels take the default', undefined, setting([{ code: 'en', label: '  ' }, { code: 'pt', label: 7 }]), [en, { code: 'pt', label: 'PT' }]],

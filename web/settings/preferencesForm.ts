@@ -56,22 +56,29 @@ function languagesOfSetting(settings: readonly PublicSetting[] | null | undefine
   return [];
 }
 
-/**
- * The preferences' own list when it has entries; else the public setting's list, cleaned
- * (no entry without a code, no code twice); else English alone.
- */
-export function supportedLanguages(preferences: StoredPreferences | null | undefined, settings: readonly PublicSetting[] | null | undefined): Language[] {
-  const own = preferences?.supportedLanguages;
-  if (Array.isArray(own) && own.length > 0) return own as Language[];
+/** Entries read as languages; none without a code, no code twice. */
+function cleanLanguages(entries: readonly unknown[]): Language[] {
   const seen = new Set<string>();
   const languages: Language[] = [];
-  for (const entry of languagesOfSetting(settings)) {
+  for (const entry of entries) {
     const language = languageFrom(entry);
     if (!language || seen.has(language.code)) continue;
     seen.add(language.code);
     languages.push(language);
   }
-  return languages.length > 0 ? languages : [DEFAULT_LANGUAGE];
+  return languages;
+}
+
+/**
+ * The preferences' own list when it has entries; else the public setting's list; else English
+ * alone. The preferences' list is read with the same care, so a malformed entry cannot reach
+ * the select.
+ */
+export function supportedLanguages(preferences: StoredPreferences | null | undefined, settings: readonly PublicSetting[] | null | undefined): Language[] {
+  const own = Array.isArray(preferences?.supportedLanguages) ? cleanLanguages(preferences.supportedLanguages) : [];
+  if (own.length > 0) return own;
+  const fromSetting = cleanLanguages(languagesOfSetting(settings));
+  return fromSetting.length > 0 ? fromSetting : [DEFAULT_LANGUAGE];
 }
 
 /** The stored language when supported, else the first supported one. */
