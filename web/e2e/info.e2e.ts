@@ -1,6 +1,7 @@
 // The public help, about, terms and privacy pages and their tabs against the stand-in.
 import { describe, expect, test } from 'vitest';
 import { expectAccessible, signInByApi, useE2e } from './harness';
+import { expectScreenAccessible } from './frameAccessibility';
 
 const env = useE2e();
 
@@ -58,6 +59,6 @@ describe('information pages', () => {
     await openTab('terms');
     await page.getByText('Terms could not be loaded. Please try again later.').waitFor();
     await page.getByRole('heading', { name: 'User Agreement' }).waitFor();
-    await expectAccessible(page, '#terms failing');
+    await expectScreenAccessible(page, '#terms failing');
   });
 });

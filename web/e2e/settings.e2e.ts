@@ -4,7 +4,8 @@
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { totpCode } from './access-totp';
-import { DEMO_PASSWORD, expectAccessible, signInByApi, useE2e } from './harness';
+import { DEMO_PASSWORD, signInByApi, useE2e } from './harness';
+import { expectScreenAccessible } from './frameAccessibility';
 
 const env = useE2e();
 
@@ -47,7 +48,7 @@ describe('profile and settings', () => {
 
     await page.getByRole('button', { name: 'Setup Google Authenticator' }).click();
     await page.getByRole('img', { name: 'Two-factor QR code' }).waitFor();
-    await expectAccessible(page, 'two-factor setup');
+    await expectScreenAccessible(page, 'two-factor setup');
     const secret = (await page.locator('.copy-field__value').innerText()).trim();
     expect(secret).toMatch(/^[A-Z2-7]{16,}$/);
     const confirm = page.getByRole('button', { name: 'Confirm 2FA' });
@@ -89,7 +90,7 @@ describe('profile and settings', () => {
     await card.getByLabel('Confirm new password').fill('new-password-2');
     await card.getByRole('button', { name: 'Change Password' }).click();
     await expect.poll(() => card.getByRole('alert').innerText()).toBe('New password confirmation does not match.');
-    await expectAccessible(page, 'password change error');
+    await expectScreenAccessible(page, 'password change error');
     expect(await env.sim.requestCount('/me/security/change-password')).toBe(0);
 
     await card.getByLabel('Confirm new password').fill('new-password-1');
@@ -153,7 +154,7 @@ describe('profile and settings', () => {
     await page.getByRole('button', { name: 'Save Profile' }).click();
     await page.getByRole('button', { name: 'Profile Saved' }).waitFor();
     await page.getByText('Newt', { exact: true }).first().waitFor();
-    await expectAccessible(page, 'profile after saving');
+    await expectScreenAccessible(page, 'profile after saving');
 
     const eligibility = await apiGet(page, '/me/withdrawals/eligibility');
     expect([eligibility.profileComplete, eligibility.missingProfileFields]).toEqual([true, []]);
