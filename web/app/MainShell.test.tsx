@@ -310,9 +310,10 @@ describe('tap presses in the frame', () => {
     expect(counter.frame).toBe(frameRenders);
 
     // A tab switch and back keeps the counted taps: they live in the frame, not in the screen.
-    await userEvent.click(sidebar().getByRole('button', { name: 'Help' }));
+    // Plain clicks, so the switch is over well within the batch's 800 ms even on a busy machine.
+    fireEvent.click(sidebar().getByRole('button', { name: 'Help' }));
     expect(screen.queryByTestId('tap-button')).toBeNull();
-    await userEvent.click(sidebar().getByRole('button', { name: 'Tap to Earn' }));
+    fireEvent.click(sidebar().getByRole('button', { name: 'Tap to Earn' }));
     expect(screen.getByTestId('tap-pending')).toHaveTextContent('+5 pending');
     // Every figure the counter shows from here on, so a moment of an old count would show.
     const shown: string[] = [];
