@@ -2,6 +2,11 @@ import { memo } from 'react';
 import { Bell, LogOut, Moon, Sun } from 'lucide-react';
 import { useTheme } from '../shell/theme';
 
+/** The bell's name carries the badge's count, so a screen reader hears what the badge shows. */
+export function bellName(label: string, unreadBadge: string | null): string {
+  return unreadBadge ? `${label}, ${unreadBadge} unread` : label;
+}
+
 /** Memoised: the frame re-renders on every polled answer; the header only when its own props change. */
 export const Header = memo(function Header({
   name,
@@ -24,7 +29,7 @@ export const Header = memo(function Header({
         <p className="shell-header__name">{name}</p>
       </div>
       <div className="shell-header__actions">
-        <button type="button" className="icon-button" aria-label={cmsText('web.shell.notifications')} onClick={onOpenNotifications}>
+        <button type="button" className="icon-button" aria-label={bellName(cmsText('web.shell.notifications'), unreadBadge)} onClick={onOpenNotifications}>
           <Bell size={18} aria-hidden />
           {unreadBadge && (
             <span className="badge" data-testid="unread-badge">

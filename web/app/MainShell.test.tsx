@@ -182,6 +182,63 @@ describe('signed-in frame', () => {
   });
 });
 
+describe('frame for assistive technology and the keyboard', () => {
+  it('has one main landmark holding the content and one banner, the header', async () => {
+    const { services } = fakeServices();
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    const [main] = screen.getAllByRole('main');
+    expect(screen.getAllByRole('main')).toHaveLength(1);
+    expect(within(main).getByRole('heading', { level: 1, name: 'Help' })).toBeInTheDocument();
+    // jsdom gives every <header> the banner role; browsers only to those outside main and sectioning elements.
+    const banners = [...document.querySelectorAll('header, [role="banner"]')].filter(
+      (el) => el.getAttribute('role') === 'banner' || !el.closest('main, article, aside, nav, section'),
+    );
+    expect(banners).toHaveLength(1);
+    expect(within(banners[0] as HTMLElement).getByText('Welcome back,')).toBeInTheDocument();
+  });
+
+  it.each([
+    [0, 'Notifications'],
+    [3, 'Notifications, 3 unread'],
+    [100, 'Notifications, 99+ unread'],
+  ])('with %i unread the bell is named %j', async (unreadCount, name) => {
+    const { services } = fakeServices({ unreadCount });
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    const header = document.querySelector<HTMLElement>('.shell-header')!;
+    const bell = await within(header).findByRole('button', { name });
+    // Whatever the badge shows is part of the name.
+    expect(name).toContain(bell.textContent);
+  });
+
+  it("names the brand button with its visible words first, then what it does", async () => {
+    const { services } = fakeServices();
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    const brand = screen.getByRole('button', { name: 'Ravelbloom Tap to Earn: Go to Ravelbloom dashboard' });
+    // The words as the page holds them (block spans side by side need a space between them).
+    expect(brand.textContent).toBe('Ravelbloom Tap to Earn');
+    expect(brand.getAttribute('aria-label')!.startsWith(brand.textContent!)).toBe(true);
+  });
+
+  it('reaches the skip link with the first Tab; it moves focus to the content without touching the hash', async () => {
+    const { services } = fakeServices();
+    renderShell(services);
+    await screen.findByText('Ada L.');
+    const user = userEvent.setup();
+    const hash = window.location.hash;
+    await user.tab();
+    expect(document.activeElement).toBe(screen.getByRole('link', { name: 'Skip to content' }));
+    await user.keyboard('{Enter}');
+    const main = screen.getByRole('main');
+    expect(document.activeElement).toBe(main);
+    expect(window.location.hash).toBe(hash);
+    await user.tab();
+    expect(main.contains(document.activeElement) && document.activeElement !== main).toBe(true);
+  });
+});
+
 describe('session poll', () => {
   const frozen403 = new ApiError(403, FROZEN_ACCOUNT_MESSAGE, { code: 'account_frozen' });
   it.each<[string, boolean, Error]>([

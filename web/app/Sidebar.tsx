@@ -10,6 +10,14 @@ export interface NavProps {
 
 type ActivePackageSummary = Pick<PackageRecord, 'nameSnapshot' | 'amountUsdtSnapshot' | 'interestPercentSnapshot'>;
 
+/**
+ * The brand button's name begins with the words it shows, so speech input ("click Ravelbloom")
+ * finds it, and ends with what it does.
+ */
+export function brandButtonName(brand: string, line: string, action: string): string {
+  return `${brand} ${line}: ${action}`;
+}
+
 // The sidebar and the strip draw sixteen buttons with icons each; they are
 // memoised so frame re-renders that change none of their props skip them.
 export const Sidebar = memo(function Sidebar({
@@ -23,18 +31,19 @@ export const Sidebar = memo(function Sidebar({
   cmsText(key: string, values?: Record<string, string>): string;
 }) {
   const brand = cmsText('web.shell.ravelbloom');
+  const line = cmsText('web.shell.tap_to_earn');
   return (
     <aside className="sidebar">
       <button
         type="button"
         className="sidebar__brand"
-        aria-label={cmsText('web.shell.go_to_ravelbloom_dashboard')}
+        aria-label={brandButtonName(brand, line, cmsText('web.shell.go_to_ravelbloom_dashboard'))}
         onClick={() => onSelect('dashboard')}
       >
         <img src="/logo.png" width={48} height={48} alt={brand} />
         <span>
-          <span className="sidebar__brand-name">{brand}</span>
-          <span className="sidebar__brand-line">{cmsText('web.shell.tap_to_earn')}</span>
+          <span className="sidebar__brand-name">{brand}</span>{' '}
+          <span className="sidebar__brand-line">{line}</span>
         </span>
       </button>
       <nav className="sidebar__nav" aria-label="Main">

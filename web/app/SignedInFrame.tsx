@@ -1,6 +1,6 @@
 // The frame itself: sidebar, header, frozen banner, the narrow-window tab strip,
 // the page header and the active tab's screen.
-import { useCallback, type ReactNode } from 'react';
+import { useCallback, type MouseEvent, type ReactNode } from 'react';
 import type { Dashboard } from '../client/responses';
 import { FrozenAccountBanner } from '../shell/frozen';
 import { navItem, type TabKey } from '../shell/navigation';
@@ -11,6 +11,24 @@ import { Header } from './Header';
 import type { SignedInUser } from './sessionFlows';
 import { headerName } from './sessionRules';
 import { NavStrip, Sidebar } from './Sidebar';
+
+const CONTENT_ID = 'main-content';
+
+/**
+ * The first stop of the keyboard: past the sidebar's seventeen buttons and the header to the content.
+ * It moves focus itself instead of following its hash, which names the active tab here.
+ */
+function SkipLink() {
+  const skip = (event: MouseEvent) => {
+    event.preventDefault();
+    document.getElementById(CONTENT_ID)?.focus();
+  };
+  return (
+    <a className="skip-link" href={`#${CONTENT_ID}`} onClick={skip}>
+      Skip to content
+    </a>
+  );
+}
 
 export interface SignedInFrameProps {
   activeTab: TabKey;
@@ -36,17 +54,18 @@ export function SignedInFrame({ activeTab, setActiveTab, user, dashboard, unread
   const name = headerName(dashboard?.profile?.nickname, user);
   return (
     <div className="shell">
+      <SkipLink />
       <Sidebar activeTab={activeTab} labelOf={labelOf} onSelect={setActiveTab} activePackage={activePackage} cmsText={cmsText} />
       <div className="shell__main">
         <Header name={name} unreadBadge={unreadBadge} cmsText={cmsText} onOpenNotifications={openNotifications} onLogout={onLogout} />
         {frozen && <FrozenAccountBanner />}
-        <div className="shell__content">
+        <main id={CONTENT_ID} className="shell__content" tabIndex={-1}>
           <NavStrip activeTab={activeTab} labelOf={labelOf} onSelect={setActiveTab} />
           {activeTab !== 'updates' && <PageHeader icon={active.icon} title={labelOf(activeTab)} subtitle={subtitle} />}
           <div className="shell__tab" data-active-tab={activeTab}>
             {renderTab()}
           </div>
-        </div>
+        </main>
       </div>
     </div>
   );

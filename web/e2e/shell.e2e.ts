@@ -160,6 +160,29 @@ describe('signed-in frame', () => {
     await expect.poll(() => page.getByText('Scheduled maintenance until 10:00 UTC.').count()).toBe(0);
     await context.close();
   });
+
+  test.each([[420], [1280]])('at %i px the maintenance banner covers neither the bell nor its badge', async (width) => {
+    await env.sim.addNotification({ email: DEMO_EMAIL, title: 'Unread for the badge' });
+    await env.sim.setMaintenance(true, 'Scheduled maintenance: the service is read-only until 10:00 UTC today.');
+    const { page, context } = await openSignedIn({ width });
+    const banner = page.getByRole('status').filter({ hasText: 'Scheduled maintenance' });
+    await banner.waitFor();
+    const bell = page.getByRole('banner').getByRole('button', { name: /^Notifications/ });
+    await page.getByTestId('unread-badge').waitFor();
+    const boxes = {
+      banner: (await banner.boundingBox())!,
+      bell: (await bell.boundingBox())!,
+      badge: (await page.getByTestId('unread-badge').boundingBox())!,
+    };
+    const overlap = (a: typeof boxes.bell, b: typeof boxes.bell) =>
+      a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    expect({ bell: overlap(boxes.banner, boxes.bell), badge: overlap(boxes.banner, boxes.badge) }).toEqual({ bell: false, badge: false });
+    // The bell can still be pressed where it is drawn.
+    await bell.click();
+    await expect.poll(() => page.getByRole('heading', { level: 1 }).textContent()).toBe('Notifications');
+    await env.sim.setMaintenance(false);
+    await context.close();
+  });
 });
 
 describe('polls of an idle frame', () => {
