@@ -1,7 +1,6 @@
 // The public help, about, terms and privacy pages and their tabs against the stand-in.
 import { describe, expect, test } from 'vitest';
 import { expectAccessible, signInByApi, useE2e } from './harness';
-import { expectScreenAccessible } from './frameAccessibility';
 
 const env = useE2e();
 
@@ -59,6 +58,6 @@ describe('information pages', () => {
     await openTab('terms');
     await page.getByText('Terms could not be loaded. Please try again later.').waitFor();
     await page.getByRole('heading', { name: 'User Agreement' }).waitFor();
-    await expectScreenAccessible(page, '#terms failing');
+    await expectAccessible(page, '#terms failing');
   });
 });

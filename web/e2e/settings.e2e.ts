@@ -4,8 +4,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { totpCode } from './access-totp';
-import { DEMO_PASSWORD, signInByApi, useE2e } from './harness';
-import { expectScreenAccessible } from './frameAccessibility';
+import { DEMO_PASSWORD, expectAccessible, signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -48,7 +47,7 @@ describe('profile and settings', () => {
 
     await page.getByRole('button', { name: 'Setup Google Authenticator' }).click();
     await page.getByRole('img', { name: 'Two-factor QR code' }).waitFor();
-    await expectScreenAccessible(page, 'two-factor setup');
+    await expectAccessible(page, 'two-factor setup');
     const secret = (await page.locator('.copy-field__value').innerText()).trim();
     expect(secret).toMatch(/^[A-Z2-7]{16,}$/);
     const confirm = page.getByRole('button', { name: 'Confirm 2FA' });
@@ -90,7 +89,7 @@ describe('profile and settings', () => {
     await card.getByLabel('Confirm new password').fill('new-password-2');
     await card.getByRole('button', { name: 'Change Password' }).click();
     await expect.poll(() => card.getByRole('alert').innerText()).toBe('New password confirmation does not match.');
-    await expectScreenAccessible(page, 'password change error');
+    await expectAccessible(page, 'password change error');
     expect(await env.sim.requestCount('/me/security/change-password')).toBe(0);
 
     await card.getByLabel('Confirm new password').fill('new-password-1');
@@ -154,7 +153,7 @@ describe('profile and settings', () => {
     await page.getByRole('button', { name: 'Save Profile' }).click();
     await page.getByRole('button', { name: 'Profile Saved' }).waitFor();
     await page.getByText('Newt', { exact: true }).first().waitFor();
-    await expectScreenAccessible(page, 'profile after saving');
+    await expectAccessible(page, 'profile after saving');
 
     const eligibility = await apiGet(page, '/me/withdrawals/eligibility');
     expect([eligibility.profileComplete, eligibility.missingProfileFields]).toEqual([true, []]);
