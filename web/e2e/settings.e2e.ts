@@ -129,7 +129,7 @@ describe('profile and settings', () => {
 
     await page.reload();
     await page.getByRole('heading', { name: 'Preferences' }).waitFor();
-    expect(await page.getByLabel('Theme preference').inputValue()).toBe('light');
+    await expect.poll(() => page.getByLabel('Theme preference').inputValue()).toBe('light');
     expect(await page.getByRole('switch', { name: 'Email notifications' }).getAttribute('aria-checked')).toBe('false');
     expect(await page.evaluate(() => document.documentElement.classList.contains('light'))).toBe(true);
   });

@@ -8,6 +8,8 @@ import type { SettingsData } from './useSettingsData';
 export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSetTheme(theme: Theme): void }) {
   const { cmsText: t } = useWebScreenTexts('profile');
   const frozen = useAccountFrozen();
+  // Until the stored preferences are in, the form holds defaults that must not be saved over them.
+  const locked = frozen || !data.preferences.data;
   const client = useClient();
   const queryClient = useQueryClient();
   const stored = data.preferences.data;
@@ -36,7 +38,7 @@ export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSe
         className="settings-form"
         onSubmit={(event) => {
           event.preventDefault();
-          if (!save.isPending) save.mutate(form);
+          if (!save.isPending && !locked) save.mutate(form);
         }}
       >
         {data.preferences.isError && <ErrorNotice error={data.preferences.error} />}
@@ -45,7 +47,7 @@ export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSe
           <label className="settings-label" htmlFor={themeId}>
             {t('web.profile.theme_preference')}
           </label>
-          <select id={themeId} className="settings-input" value={form.theme} disabled={frozen} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
+          <select id={themeId} className="settings-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
             <option value="dark">{t('web.profile.dark')}</option>
             <option value="light">{t('web.profile.light')}</option>
           </select>
@@ -65,7 +67,7 @@ export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSe
               <label className="settings-label" htmlFor={languageId}>
                 {t('web.profile.language')}
               </label>
-              <select id={languageId} className="settings-input" value={form.language} disabled={frozen} onChange={(e) => set('language')(e.target.value)}>
+              <select id={languageId} className="settings-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
                 {languages.map((language) => (
                   <option key={language.code} value={language.code}>
                     {language.label}
@@ -76,9 +78,9 @@ export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSe
           )}
         </div>
         <h3 className="settings-subheading">{t('web.profile.notifications')}</h3>
-        <ToggleRow label={t('web.profile.in_app_notifications')} checked={form.inApp} disabled={frozen} onChange={set('inApp')} />
-        <ToggleRow label={t('web.profile.email_notifications')} checked={form.email} disabled={frozen} onChange={set('email')} />
-        <button type="submit" className="settings-button" disabled={frozen || save.isPending}>
+        <ToggleRow label={t('web.profile.in_app_notifications')} checked={form.inApp} disabled={locked} onChange={set('inApp')} />
+        <ToggleRow label={t('web.profile.email_notifications')} checked={form.email} disabled={locked} onChange={set('email')} />
+        <button type="submit" className="settings-button" disabled={locked || save.isPending}>
           {frozen ? t('web.profile.account_frozen') : save.isPending ? t('web.profile.saving') : t('web.profile.save_preferences')}
         </button>
         {save.isError && <ErrorNotice error={save.error} />}
