@@ -1,8 +1,15 @@
 import { describe, expect, test } from 'vitest';
 import { DOCUMENT_SPECS, generatedDocuments, renderDocument } from './documents';
 
-const settings = { styleNoncePlaceholder: '__STYLE_NONCE__' };
+const settings = { styleNoncePlaceholder: '__STYLE_NONCE__', publicWebsite: 'https://ravelbloom.example/?a=1&b="2"' };
 const rendered = new Map(DOCUMENT_SPECS.map((spec) => [spec.name, renderDocument(spec, settings)]));
+
+const INFO_PAGES: Record<string, [title: string, loading: string]> = {
+  help: ['Help', 'Loading help page...'],
+  about: ['About Ravelbloom', 'Loading about page...'],
+  terms: ['Terms of Service', 'Loading terms...'],
+  privacy: ['Privacy Policy', 'Loading privacy policy...'],
+};
 
 function inlineScripts(html: string): string[] {
   return [...html.matchAll(/<script(?![^>]*\bsrc=)[^>]*>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
@@ -29,12 +36,19 @@ describe('generated documents', () => {
   test('only the documents that paint early carry markup in #root, only the not-found ones a style', () => {
     for (const [name, html] of rendered) {
       const root = /<div id="root">([\s\S]*?)<\/div>\n/.exec(html)![1];
-      if (name === 'login') expect(root).toContain('role="status"');
+      if (name === 'login' || INFO_PAGES[name]) expect(root).toContain('role="status"');
       else expect(root).toBe('');
       const styles = [...html.matchAll(/<style([^>]*)>/g)].map((m) => m[1]);
       expect(styles).toEqual(name === '404' || name === '_not-found' ? [' nonce="__STYLE_NONCE__"'] : []);
     }
     expect(rendered.get('404')).toBe(rendered.get('_not-found'));
+  });
+
+  test.each(Object.entries(INFO_PAGES))('the %s page arrives with its way back, title and loading line', (name, [title, loading]) => {
+    const root = /<div id="root">([\s\S]*?)<\/div>\n/.exec(rendered.get(name)!)![1];
+    expect(root).toContain('<a class="info-page__back" href="https://ravelbloom.example/?a=1&amp;b=&quot;2&quot;">← Back to Ravelbloom</a>');
+    expect(root).toContain(`<h1 class="info-page__title">${title}</h1>`);
+    expect(root).toContain(`<p class="info-page__loading" role="status">${loading}</p>`);
   });
 
   test('the plugin answers only the generated documents of the pages folder', () => {

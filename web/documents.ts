@@ -3,6 +3,13 @@
 // embed step hashes the inline scripts of what this produces.
 import type { Plugin } from 'vite';
 import { resolve } from 'node:path';
+import { builtInTitle, LOADING_TEXT, type InfoDocument } from './info/infoDocuments.ts';
+
+/** What the template needs of the build settings. */
+export interface DocumentSettings {
+  styleNoncePlaceholder: string;
+  publicWebsite?: string;
+}
 
 export interface DocumentSpec {
   /** File name without ".html"; also the rollup input name. */
@@ -10,9 +17,9 @@ export interface DocumentSpec {
   /** Entry module in the pages folder. */
   entry: string;
   /** Markup inside the empty #root, painted before the scripts run. */
-  root?: string;
+  root?: string | ((settings: DocumentSettings) => string);
   /** Extra elements at the end of <head>. */
-  head?: (settings: { styleNoncePlaceholder: string }) => string;
+  head?: (settings: DocumentSettings) => string;
 }
 
 // Applies the stored theme before the first paint, so a light-theme user never sees a dark flash.
@@ -27,6 +34,17 @@ const SIGN_IN_LOADING_CARD =
   '<section class="auth-card auth-loading" role="status"><strong>Loading</strong>' +
   '<span>Checking your session...</span></section></main></div>';
 
+const escapeHtml = (text: string) =>
+  text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!);
+
+// The information pages arrive with their frame, built-in title and loading line in place;
+// the page's script then renders the same frame.
+const infoPageRoot = (document: InfoDocument) => (settings: DocumentSettings) =>
+  '<main class="info-page"><article class="card info-page__card">' +
+  `<a class="info-page__back" href="${escapeHtml(settings.publicWebsite ?? '/')}">← Back to Ravelbloom</a>` +
+  `<h1 class="info-page__title">${escapeHtml(builtInTitle(document, 'page'))}</h1>` +
+  `<p class="info-page__loading" role="status">${escapeHtml(LOADING_TEXT[document])}</p></article></main>`;
+
 const notFoundHead: DocumentSpec['head'] = ({ styleNoncePlaceholder }) =>
   `<style nonce="${styleNoncePlaceholder}">.not-found-code{font-variant-numeric:tabular-nums;letter-spacing:0.08em}</style>`;
 
@@ -39,17 +57,18 @@ export const DOCUMENT_SPECS: readonly DocumentSpec[] = [
   { name: 'forgot-password', entry: 'forgot-password.tsx' },
   { name: 'reset-password', entry: 'reset-password.tsx' },
   { name: 'updates', entry: 'updates.tsx' },
-  { name: 'help', entry: 'help.tsx' },
-  { name: 'about', entry: 'about.tsx' },
-  { name: 'terms', entry: 'terms.tsx' },
-  { name: 'privacy', entry: 'privacy.tsx' },
+  { name: 'help', entry: 'help.tsx', root: infoPageRoot('help') },
+  { name: 'about', entry: 'about.tsx', root: infoPageRoot('about') },
+  { name: 'terms', entry: 'terms.tsx', root: infoPageRoot('terms') },
+  { name: 'privacy', entry: 'privacy.tsx', root: infoPageRoot('privacy') },
   // The router's two names for the not-found page are the same document.
   { name: '404', entry: 'not-found.tsx', head: notFoundHead },
   { name: '_not-found', entry: 'not-found.tsx', head: notFoundHead },
 ];
 
 /** One document's HTML source, before Vite bundles its entry. */
-export function renderDocument(spec: DocumentSpec, settings: { styleNoncePlaceholder: string }): string {
+export function renderDocument(spec: DocumentSpec, settings: DocumentSettings): string {
+  const root = typeof spec.root === 'function' ? spec.root(settings) : (spec.root ?? '');
   const head = spec.head ? `\n    ${spec.head(settings)}` : '';
   return `<!doctype html>
 <html lang="en" class="dark">
@@ -61,7 +80,7 @@ export function renderDocument(spec: DocumentSpec, settings: { styleNoncePlaceho
     <script>${THEME_BOOTSTRAP}</script>${head}
   </head>
   <body>
-    <div id="root">${spec.root ?? ''}</div>
+    <div id="root">${root}</div>
     <script type="module" src="./${spec.entry}"></script>
   </body>
 </html>
@@ -72,7 +91,7 @@ export function renderDocument(spec: DocumentSpec, settings: { styleNoncePlaceho
  * Serves the documents as if they were files of the pages folder, so Vite's HTML
  * handling (entry bundling, output names) treats them like hand-written pages.
  */
-export function generatedDocuments(pagesDir: string, settings: { styleNoncePlaceholder: string }): {
+export function generatedDocuments(pagesDir: string, settings: DocumentSettings): {
   input: Record<string, string>;
   plugin: Plugin;
 } {

@@ -56,6 +56,10 @@ export function buildApiRouter(): Router {
   return router;
 }
 
+function forcedFailure(sim: Sim, method: string, path: string) {
+  return sim.state.failures.find((rule) => rule.path === path && (rule.method === null || rule.method === method));
+}
+
 function isLoopback(address: string | undefined): boolean {
   return !!address && (address === '::1' || address.startsWith('127.') || address.startsWith('::ffff:127.'));
 }
@@ -130,7 +134,12 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
       return status;
     };
     try {
-      if (isApi) settle(sim);
+      if (isApi) {
+        settle(sim);
+        const forced = forcedFailure(sim, req.method ?? 'GET', path);
+        if (forced?.delayMs) await new Promise((done) => setTimeout(done, forced.delayMs));
+        if (forced?.status) throw new HttpError(forced.status, forced.message, forced.code);
+      }
       const found = router.match(req.method ?? 'GET', path);
       if (!found) throw new HttpError(404, 'Not found.', 'not_found');
       if ('allowed' in found) {

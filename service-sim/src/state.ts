@@ -296,6 +296,12 @@ export const defaultConfig = (): SimConfig => ({
 
 export interface RequestLogEntry { method: string; path: string; status: number; at: string }
 
+/**
+ * Tests: the /api requests whose path (and method, when given) match are answered late by
+ * `delayMs`, then with the error when `status` is set, else normally.
+ */
+export interface FailureRule { method: string | null; path: string; delayMs: number; status: number | null; message: string; code: string }
+
 export interface SimState {
   config: SimConfig;
   users: Map<string, User>;
@@ -331,6 +337,7 @@ export interface SimState {
   tapSessions: Map<string, TapSession>;
   referralMilestones: ReferralMilestone[];
   requestLog: RequestLogEntry[];
+  failures: FailureRule[];
   nextId: number;
 }
 
@@ -370,6 +377,7 @@ export function emptyState(): SimState {
     tapSessions: new Map(),
     referralMilestones: [],
     requestLog: [],
+    failures: [],
     nextId: 1,
   };
 }

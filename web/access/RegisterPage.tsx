@@ -3,7 +3,7 @@
 import { useRef, useState, type FormEvent } from 'react';
 import { useMutation, useQuery } from '@tanstack/react-query';
 import { useClient } from '../shell/services';
-import { currentAgreementQueryOptions } from './agreement';
+import { currentAgreementQueryOptions } from '../shell/agreement';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
 import { PasswordInput } from '../shell/widgets/PasswordInput';

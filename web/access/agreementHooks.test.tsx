@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { screen } from '@testing-library/react';
-import { usePrivacyAgreement, useTermsAgreement } from './agreement';
+import { usePrivacyAgreement, useTermsAgreement } from '../shell/agreement';
 import { installFakeService } from './testing/fakeService';
 import { renderPage } from './testing/renderPage';
 

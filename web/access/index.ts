@@ -5,4 +5,4 @@ export { AuthShell } from './AuthShell';
 export { AuthMessage } from './AuthMessage';
 export { PasswordInput } from '../shell/widgets/PasswordInput';
 export { readAuthError } from '../shell/helpers/readAuthError';
-export { useTermsAgreement, usePrivacyAgreement, formatAgreementUpdatedDate } from './agreement';
+export { useTermsAgreement, usePrivacyAgreement, formatAgreementUpdatedDate } from '../shell/agreement';

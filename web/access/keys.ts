@@ -1,4 +1,2 @@
-// Query keys of the account pages.
-export const accessKeys = {
-  agreement: (key: 'current' | 'privacy_policy') => ['public-agreement', key] as const,
-};
+// Query keys of the account pages: the agreements are shared with the information pages.
+export { agreementKeys as accessKeys } from '../shell/agreement';

@@ -3,9 +3,10 @@
 import type { ReactNode } from 'react';
 import type { Dashboard, UserRecord } from '../client/responses';
 import type { TabKey } from '../shell/navigation';
-import { AppLockSettingsSection } from '../shell/lock/AppLockSettingsSection';
 import { DashboardScreen, TapScreen, useShellTap } from '../earning';
 import { ReferralsScreen, TasksScreen } from '../tasks';
+import { AccountSettingsScreen } from '../settings';
+import { AgreementDocumentTab, CmsDocumentTab } from '../info';
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -37,6 +38,10 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   tap: () => <TapTab />,
   tasks: () => <TasksScreen />,
   referrals: () => <ReferralsScreen />,
-  // Until the full settings screen lands, the tab holds its App Lock card.
-  settings: () => <AppLockSettingsSection />,
+  profile: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="profile" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
+  settings: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="settings" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
+  help: () => <CmsDocumentTab document="help" />,
+  about: () => <CmsDocumentTab document="about" />,
+  terms: () => <AgreementDocumentTab document="terms" />,
+  privacy: () => <AgreementDocumentTab document="privacy" />,
 };

@@ -8,11 +8,44 @@ import {
   decodeMe,
   decodeNotificationsPage,
   decodePaymentIntents,
+  decodePreferences,
+  decodePublicSettings,
+  decodeSecurity,
   decodeTapBatch,
   decodeWithdrawalEligibility,
 } from './responses';
 import { MemoryTokenStore } from './testing/memoryStores';
 import { startScriptedServer, type ScriptedServer } from './testing/scriptedServer';
+
+describe('settings decoders', () => {
+  it.each([
+    ['a missing switch', { notificationPreference: { inApp: false } }, { inApp: false }],
+    ['a switch that is not a boolean', { notificationPreference: { inApp: 'false', email: 0 } }, {}],
+    ['no notification preference', { notificationPreference: null }, undefined],
+  ])('preferences with %s read as unset switches, not as a broken answer', (_, raw, channels) => {
+    expect(decodePreferences({ themePreference: 'light', ...raw }).notificationPreference).toEqual(channels);
+  });
+
+  it('keeps the supported languages as sent and refuses a list of another shape', () => {
+    const languages = [{ code: 'en', label: 'English' }, 'de', 7];
+    expect(decodePreferences({ supportedLanguages: languages }).supportedLanguages).toEqual(languages);
+    expect(() => decodePreferences({ supportedLanguages: 'en' })).toThrow(ResponseShapeError);
+  });
+
+  it('public settings keep any JSON value and drop entries without a key', () => {
+    expect(decodePublicSettings([{ key: 'a', valueJson: { languages: ['en'] } }, { valueJson: 1 }, { key: 'b' }])).toEqual([
+      { key: 'a', valueJson: { languages: ['en'] } },
+      { key: 'b', valueJson: null },
+    ]);
+    expect(decodePublicSettings({ items: [{ key: 'c', valueJson: false }] })).toEqual([{ key: 'c', valueJson: false }]);
+  });
+
+  it('the me answer carries the profile and the verification date', () => {
+    const read = decodeMe({ user: { id: 1, emailVerifiedAt: '2026-01-01T00:00:00Z' }, profile: { firstName: 'Dana', dateOfBirth: '1990-04-12T00:00:00Z', extra: 1 } });
+    expect(read).toEqual({ user: { id: '1', emailVerifiedAt: '2026-01-01T00:00:00Z' }, profile: { firstName: 'Dana', dateOfBirth: '1990-04-12T00:00:00Z' } });
+    expect(decodeSecurity({ twoFactor: { enabled: true, lastUsedAt: null } })).toEqual({ twoFactor: { enabled: true } });
+  });
+});
 
 describe('response decoders', () => {
   it('keep the members the UI reads, typed, and drop the rest', () => {

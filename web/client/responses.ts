@@ -1,6 +1,6 @@
 // Response shapes the client itself relies on. Screens read further fields;
 // those are typed loosely here and narrowed where the screen uses them.
-import { count, flag, id, list, record, response, ResponseShapeError, text } from './decode';
+import { count, flag, id, list, record, response, ResponseShapeError, text, type Reader } from './decode';
 import type { JsonObject } from './json';
 
 export interface SignedInUser extends JsonObject {
@@ -66,13 +66,18 @@ const userRecord = record({
   username: text,
   nickname: text,
   displayNickname: text,
+  emailVerifiedAt: text,
   firstName: text,
   lastName: text,
   dateOfBirth: text,
 });
 export type UserRecord = NonNullable<ReturnType<typeof userRecord>>;
 
-export const decodeMe = response('me', { user: userRecord });
+/** The personal details of the signed-in user (the date of birth may be a full timestamp). */
+const profileRecord = record({ firstName: text, lastName: text, nickname: text, dateOfBirth: text });
+export type ProfileRecord = NonNullable<ReturnType<typeof profileRecord>>;
+
+export const decodeMe = response('me', { user: userRecord, profile: profileRecord });
 export type MeResponse = ReturnType<typeof decodeMe>;
 
 const pointsRecord = record({ available: text, totalEarned: text, earnedToday: text });
@@ -111,11 +116,22 @@ export const decodeDashboard = response('dashboard', {
 });
 export type Dashboard = ReturnType<typeof decodeDashboard>;
 
+/** A stored switch that is not a boolean reads as unset (shown on), not as a broken answer. */
+const storedSwitch: Reader<boolean | undefined> = (value) => (typeof value === 'boolean' ? value : undefined);
+
+/** A list kept as the service wrote it; its entries are checked where they are used. */
+const rawList: Reader<unknown[] | undefined> = (value, where) => {
+  if (value === undefined || value === null) return undefined;
+  if (!Array.isArray(value)) throw new ResponseShapeError(where, 'a list');
+  return value;
+};
+
 export const decodePreferences = response('preferences', {
   preferredTapMode: text,
   themePreference: text,
   languagePreference: text,
-  notificationPreference: record({ inApp: flag, email: flag }),
+  notificationPreference: record({ inApp: storedSwitch, email: storedSwitch }),
+  supportedLanguages: rawList,
 });
 export type Preferences = ReturnType<typeof decodePreferences>;
 
@@ -267,3 +283,27 @@ export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
   freeRewardSources: list(eligibilitySource, { wrapped: true }),
 });
 export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
+
+export const decodeProfileUpdate = response('profile update', { user: userRecord, profile: profileRecord });
+export type ProfileUpdateResponse = ReturnType<typeof decodeProfileUpdate>;
+
+export const decodeSecurity = response('security', { twoFactor: record({ enabled: flag, lastUsedAt: text }) });
+export type SecurityResponse = ReturnType<typeof decodeSecurity>;
+
+export const decodeTwoFactorSetup = response('two-factor setup', { qrCodeDataUrl: text, secret: text });
+export type TwoFactorSetupResponse = ReturnType<typeof decodeTwoFactorSetup>;
+
+/** One public setting; `valueJson` is any JSON value, read by the setting's user. */
+export interface PublicSetting {
+  key: string;
+  valueJson: unknown;
+}
+
+/** The public settings: a bare list, or one wrapped in `items`; entries without a key are left out. */
+export function decodePublicSettings(value: unknown): PublicSetting[] {
+  const entry: Reader<PublicSetting | undefined> = (item, where) => {
+    const read = record({ key: text })(item, where);
+    return read?.key === undefined ? undefined : { key: read.key, valueJson: (item as { valueJson?: unknown }).valueJson ?? null };
+  };
+  return list(entry, { wrapped: true })(value, 'public settings');
+}

@@ -1,4 +1,4 @@
 import { mountPage } from '../app/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { PublicCmsPage } from '../info';
 
-mountPage(<PendingPage title="Help" />);
+mountPage(<PublicCmsPage document="help" />);

@@ -1,4 +1,4 @@
 import { mountPage } from '../app/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { PublicAgreementPage } from '../info';
 
-mountPage(<PendingPage title="Privacy Policy" />);
+mountPage(<PublicAgreementPage document="privacy" />);

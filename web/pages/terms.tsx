@@ -1,4 +1,4 @@
 import { mountPage } from '../app/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { PublicAgreementPage } from '../info';
 
-mountPage(<PendingPage title="Terms of Service" />);
+mountPage(<PublicAgreementPage document="terms" />);

@@ -199,6 +199,33 @@ export function registerControlRoutes(router: Router) {
     return sim.state.config;
   });
 
+  // Forced failures of /api paths, so tests can show what the UI does when the service fails.
+  router.add('POST', '/failures', {}, ({ sim, body }) => {
+    const rules = Array.isArray(body.rules) ? body.rules : [];
+    sim.state.failures = rules.map((raw) => {
+      const rule = objectBody(raw);
+      const delayMs = rule.delayMs === undefined ? 0 : Number(rule.delayMs);
+      if (!Number.isInteger(delayMs) || delayMs < 0 || delayMs > 60_000) throw badRequest('delayMs must be 0 to 60000.');
+      // A rule with only a delay slows the answer down; otherwise it fails (503 unless told).
+      const status = rule.status === undefined ? (delayMs ? null : 503) : Number(rule.status);
+      if (status !== null && (!Number.isInteger(status) || status < 400 || status > 599)) throw badRequest('status must be an error status (400-599).');
+      const method = text(rule, 'method', { required: false }).toUpperCase();
+      return {
+        method: method || null,
+        path: text(rule, 'path'),
+        delayMs,
+        status,
+        message: text(rule, 'message', { required: false }) || 'Service temporarily unavailable.',
+        code: text(rule, 'code', { required: false }) || 'service_unavailable',
+      };
+    });
+    return { rules: sim.state.failures };
+  });
+  router.add('DELETE', '/failures', {}, ({ sim }) => {
+    sim.state.failures = [];
+    return { ok: true };
+  });
+
   router.add('GET', '/requests', {}, ({ sim, query }) => {
     const path = query.get('path');
     const items = sim.state.requestLog.filter((r) => !path || r.path === path);

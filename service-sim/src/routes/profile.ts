@@ -9,6 +9,8 @@ import { profileView, userView } from '../views.js';
 import { consumeTotp } from './accounts.js';
 import type { User } from '../state.js';
 
+// The settings form allows 80 characters per name; the service takes as many.
+const NAME_MAX = 80;
 const SUPPORTED_LANGUAGES = [{ code: 'en', label: 'English' }];
 
 export function preferencesView(user: User) {
@@ -29,7 +31,7 @@ export function registerProfileRoutes(router: Router) {
     for (const name of ['firstName', 'lastName', 'nickname'] as const) {
       if (body[name] === undefined) continue;
       const value = text(body, name, { required: false });
-      if (value.length > 60) throw badRequest(`${name} is too long.`);
+      if (value.length > NAME_MAX) throw badRequest(`${name} must be at most ${NAME_MAX} characters.`);
       next[name] = value;
     }
     if (body.dateOfBirth !== undefined) {

@@ -3,9 +3,15 @@ import {
   decodeAppLockStatus,
   decodeMe,
   decodePreferences,
+  decodeProfileUpdate,
+  decodeSecurity,
+  decodeTwoFactorSetup,
   type AppLockStatus,
   type MeResponse,
   type Preferences,
+  type ProfileUpdateResponse,
+  type SecurityResponse,
+  type TwoFactorSetupResponse,
 } from '../responses';
 import type { JsonObject } from '../types';
 import { segment, type Operations } from './common';
@@ -26,10 +32,10 @@ export interface PreferenceFields {
 
 export interface ProfileOperations {
   me(): Promise<MeResponse>;
-  updateProfile(fields: ProfileFields): Promise<JsonObject>;
-  security(): Promise<JsonObject>;
+  updateProfile(fields: ProfileFields): Promise<ProfileUpdateResponse>;
+  security(): Promise<SecurityResponse>;
   changePassword(args: { currentPassword: string; newPassword: string }): Promise<JsonObject>;
-  setupTwoFactor(): Promise<JsonObject>;
+  setupTwoFactor(): Promise<TwoFactorSetupResponse>;
   confirmTwoFactor(code: string): Promise<JsonObject>;
   disableTwoFactor(code: string): Promise<JsonObject>;
   preferences(): Promise<Preferences>;
@@ -45,17 +51,17 @@ export const profileOperations: Operations<ProfileOperations> = {
   async me() {
     return decodeMe(await this.request('/me/profile'));
   },
-  updateProfile({ firstName, lastName, nickname, dateOfBirth }) {
-    return this.request('/me/profile', { method: 'PATCH', body: { firstName, lastName, nickname, dateOfBirth } });
+  async updateProfile({ firstName, lastName, nickname, dateOfBirth }) {
+    return decodeProfileUpdate(await this.request('/me/profile', { method: 'PATCH', body: { firstName, lastName, nickname, dateOfBirth } }));
   },
-  security() {
-    return this.request('/me/security');
+  async security() {
+    return decodeSecurity(await this.request('/me/security'));
   },
   changePassword({ currentPassword, newPassword }) {
     return this.request('/me/security/change-password', { method: 'POST', body: { currentPassword, newPassword } });
   },
-  setupTwoFactor() {
-    return this.request('/me/security/2fa/setup', { method: 'POST', body: {} });
+  async setupTwoFactor() {
+    return decodeTwoFactorSetup(await this.request('/me/security/2fa/setup', { method: 'POST', body: {} }));
   },
   confirmTwoFactor(code) {
     return this.request('/me/security/2fa/confirm', { method: 'POST', body: { code } });

@@ -1,5 +1,5 @@
 // Public content that needs no session.
-import { decodeCmsEntries, decodeMaintenanceStatus, type CmsEntry, type MaintenanceStatus } from '../responses';
+import { decodeCmsEntries, decodeMaintenanceStatus, decodePublicSettings, type CmsEntry, type MaintenanceStatus, type PublicSetting } from '../responses';
 import type { JsonObject } from '../types';
 import { segment, type Operations } from './common';
 
@@ -25,7 +25,7 @@ export interface PublicContentOperations {
   publicAgreement(key: string): Promise<AgreementResponse>;
   publicCmsEntries(query?: CmsQuery): Promise<CmsEntry[]>;
   maintenanceStatus(): Promise<MaintenanceStatus>;
-  publicSettings(): Promise<JsonObject>;
+  publicSettings(): Promise<PublicSetting[]>;
   publicCommunityStats(): Promise<JsonObject>;
 }
 
@@ -43,8 +43,8 @@ export const publicContentOperations: Operations<PublicContentOperations> = {
   async maintenanceStatus() {
     return decodeMaintenanceStatus(await this.request('/public/maintenance', { auth: false }));
   },
-  publicSettings() {
-    return this.request('/public/settings', { auth: false });
+  async publicSettings() {
+    return decodePublicSettings(await this.request('/public/settings', { auth: false }));
   },
   publicCommunityStats() {
     return this.request('/public/community/stats', { auth: false });

@@ -1,16 +1,19 @@
 // The user agreement and privacy policy lookups, shared by the registration
-// page and the public terms and privacy pages.
+// page and the terms and privacy pages and tabs (one cache entry per document).
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
-import { useClient } from '../shell/services';
-import { accessKeys } from './keys';
+import { useClient } from './services';
+
+export const agreementKeys = {
+  agreement: (key: 'current' | 'privacy_policy') => ['public-agreement', key] as const,
+};
 
 const AGREEMENT_CACHE = { staleTime: 600_000, gcTime: 1_800_000, retry: 1 } as const;
 
 /** The current agreement as the registration page reads it (refetched on focus). */
 export function currentAgreementQueryOptions(client: Pick<RavelbloomClient, 'currentAgreement'>) {
   return queryOptions({
-    queryKey: accessKeys.agreement('current'),
+    queryKey: agreementKeys.agreement('current'),
     queryFn: () => client.currentAgreement(),
     ...AGREEMENT_CACHE,
   });
@@ -18,7 +21,7 @@ export function currentAgreementQueryOptions(client: Pick<RavelbloomClient, 'cur
 
 export function privacyAgreementQueryOptions(client: Pick<RavelbloomClient, 'publicAgreement'>) {
   return queryOptions({
-    queryKey: accessKeys.agreement('privacy_policy'),
+    queryKey: agreementKeys.agreement('privacy_policy'),
     queryFn: () => client.publicAgreement('privacy_policy'),
     ...AGREEMENT_CACHE,
     refetchOnWindowFocus: false,

@@ -1,0 +1,58 @@
+// The public /help, /about, /terms and /privacy pages: a centred card with a way back to the
+// public website, the title as the page's heading, and the cleaned document.
+import type { ReactNode } from 'react';
+import { buildSettings } from '../client/settings';
+import { formatAgreementUpdatedDate } from '../shell/agreement';
+import { InfoHtml } from './InfoHtml';
+import { agreementTitle, cmsDocumentView, LOADING_TEXT, UNAVAILABLE_TEXT, type AgreementDocument, type CmsDocument } from './infoDocuments';
+import { useAgreementDocument, useCmsDocument } from './useInfoDocuments';
+import './info.css';
+
+function PublicInfoFrame({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <main className="info-page">
+      <article className="card info-page__card">
+        <a className="info-page__back" href={buildSettings.publicWebsite}>
+          ← Back to Ravelbloom
+        </a>
+        <h1 className="info-page__title">{title}</h1>
+        {children}
+      </article>
+    </main>
+  );
+}
+
+function LoadingLine({ text }: { text: string }) {
+  return (
+    <p className="info-page__loading" role="status">
+      {text}
+    </p>
+  );
+}
+
+export function PublicCmsPage({ document }: { document: CmsDocument }) {
+  const query = useCmsDocument(document);
+  const view = cmsDocumentView(document, 'page', query.data);
+  return (
+    <PublicInfoFrame title={view.title}>
+      {query.isPending ? <LoadingLine text={LOADING_TEXT[document]} /> : <InfoHtml html={view.html} label={view.title} />}
+    </PublicInfoFrame>
+  );
+}
+
+export function PublicAgreementPage({ document }: { document: AgreementDocument }) {
+  const query = useAgreementDocument(document);
+  const agreement = query.data?.agreement ?? null;
+  return (
+    <PublicInfoFrame title={agreementTitle(document, 'page', agreement)}>
+      {agreement && <p className="info-page__date">Last updated: {formatAgreementUpdatedDate(agreement)}</p>}
+      {query.isPending ? (
+        <LoadingLine text={LOADING_TEXT[document]} />
+      ) : agreement ? (
+        <InfoHtml html={agreement.content} label={agreementTitle(document, 'page', agreement)} />
+      ) : (
+        <p className="info-page__unavailable">{UNAVAILABLE_TEXT[document]}</p>
+      )}
+    </PublicInfoFrame>
+  );
+}

@@ -1,0 +1,5 @@
+// The public information pages and tabs.
+export { PublicCmsPage, PublicAgreementPage } from './PublicInfoPage';
+export { CmsDocumentTab, AgreementDocumentTab } from './InfoTabs';
+export { LegalDocumentCard } from './LegalDocumentCard';
+export { infoKeys, cmsEntryQueryOptions } from './keys';

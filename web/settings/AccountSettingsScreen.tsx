@@ -1,0 +1,33 @@
+// One screen for the "profile" and "settings" tabs.
+import { AppLockSettingsSection } from '../shell/lock/AppLockSettingsSection';
+import { PasswordCard } from './PasswordCard';
+import { PreferencesCard } from './PreferencesCard';
+import { ProfileSection } from './ProfileSection';
+import { TwoFactorCard } from './TwoFactorCard';
+import type { Theme } from './preferencesForm';
+import type { UserRecord } from '../client/responses';
+import { useSettingsData } from './useSettingsData';
+import './settings.css';
+
+export interface AccountSettingsScreenProps {
+  section: 'profile' | 'settings';
+  onSetTheme(theme: Theme): void;
+  onUserUpdated(user: UserRecord): void;
+}
+
+export function AccountSettingsScreen({ section, onSetTheme, onUserUpdated }: AccountSettingsScreenProps) {
+  const data = useSettingsData();
+  if (section === 'profile') return <ProfileSection data={data} onUserUpdated={onUserUpdated} />;
+  return (
+    <div className="settings-grid">
+      <div className="settings-grid__column">
+        <PreferencesCard data={data} onSetTheme={onSetTheme} />
+        <TwoFactorCard data={data} />
+      </div>
+      <div className="settings-grid__column">
+        <PasswordCard />
+        <AppLockSettingsSection />
+      </div>
+    </div>
+  );
+}

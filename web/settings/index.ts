@@ -1,0 +1,2 @@
+export { AccountSettingsScreen, type AccountSettingsScreenProps } from './AccountSettingsScreen';
+export { settingsKeys } from './keys';
