@@ -17,7 +17,7 @@ export SIM_PORT HOST_API BUILD_DIR
 
 .PHONY: demo test deps web web-browser host sim bench fuzz package \
         test-host lint-web test-web test-sim test-browser test-host-e2e test-package clean \
-        fuzz-long crash-test
+        fuzz-long crash-test test-long
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -67,6 +67,11 @@ test-host-e2e: host sim
 
 test-package: sim
 	RELEASE_DIR=$(RELEASE_DIR) scripts/test-package
+
+# Long runs kept out of `make test`: every XSS corpus payload in the real host.
+test-long: host sim
+	RVB_CORPUS_STRIDE=1 scripts/with-keyring xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+	  /usr/bin/python3 -m unittest discover -s tests/e2e -p 'test_service_html.py' -v
 
 bench: host
 	scripts/bench

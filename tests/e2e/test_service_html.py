@@ -2,7 +2,8 @@
 as the help page's content, is shown by /help under the host's content policy without running
 script, loading anything but the images it keeps, or leaving active content in the page. Also a
 normal document keeps its headings, lists, links and images. Needs the corpora of the shared test
-data beside the repository (RVB_TESTDATA overrides); the stand-in answers on HOST_API."""
+data beside the repository (RVB_TESTDATA overrides); the stand-in answers on HOST_API.
+RVB_CORPUS_STRIDE=1 runs every payload (make test-long); the default takes every eighth."""
 
 import json
 import os
@@ -15,6 +16,7 @@ import urllib.request
 from test_host import BINARY, ORIGIN, ROOT, HostTest, host_env
 from webdriver import Session, WebDriverError
 
+CORPUS_STRIDE = max(1, int(os.environ.get("RVB_CORPUS_STRIDE", "8")))
 SIM_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "main.js")
 HOST_API = urllib.parse.urlsplit(os.environ.get("HOST_API", "http://127.0.0.1:8787/api"))
 SIM = f"{HOST_API.scheme}://{HOST_API.netloc}"
@@ -139,6 +141,9 @@ class ServiceHtmlTest(HostTest):
     def test_no_corpus_payload_runs_script_or_loads_more_than_kept_images(self):
         payloads = load_payloads(self.testdata)
         self.assertGreaterEqual(len(payloads), 223 + 149 + 218)
+        # One page load per payload makes the whole corpus a long run (`make test-long`);
+        # the default suite takes every CORPUS_STRIDE-th payload of each corpus in turn.
+        payloads = payloads[::CORPUS_STRIDE]
         session = Session(BINARY, host_env(self.home))
         failures, unarmed = [], []
         started = time.time()
