@@ -89,7 +89,8 @@ describe('signed-in frame', () => {
     expect(await buttons.allInnerTexts()).toEqual(TABS.map(([label]) => label));
     for (const [label, subtitle] of TABS) {
       await sidebar(page).getByRole('button', { name: label, exact: true }).click();
-      const heading = page.getByRole('heading', { level: 1 });
+      // The page header's title; a tab's own content (a legal document) may carry a heading of its own.
+      const heading = page.locator('.page-header__title');
       if (subtitle === null) {
         await expect.poll(() => heading.count()).toBe(0);
       } else {
