@@ -55,7 +55,15 @@ def prompts():
     """Ids of the visible keyring prompts (gcr's system prompter windows)."""
     ids = run("xdotool", "search", "--onlyvisible", "--class", "gcr-prompter").stdout.split()
     # The prompter keeps a tiny helper window; the prompt is the big one.
-    return [int(i) for i in ids if x11.geometry(int(i))[2] > 200]
+    found = []
+    for i in ids:
+        try:
+            width = x11.geometry(int(i))[2]
+        except subprocess.CalledProcessError:
+            continue  # the window closed between the search and the look at its size
+        if width > 200:
+            found.append(int(i))
+    return found
 
 
 def wait_for_prompt(timeout=60.0):
