@@ -1,8 +1,8 @@
 import { describe, expect, test } from 'vitest';
-import { DOCUMENT_SPECS, generatedDocuments, renderDocument } from './documents';
+import { DOCUMENT_PAGES, generatedDocuments, renderDocument } from './documents';
 
 const settings = { styleNoncePlaceholder: '__STYLE_NONCE__', publicWebsite: 'https://ravelbloom.example/?a=1&b="2"' };
-const rendered = new Map(DOCUMENT_SPECS.map((spec) => [spec.name, renderDocument(spec, settings)]));
+const rendered = new Map(DOCUMENT_PAGES.map((page) => [page.name, renderDocument(page, settings)]));
 
 const INFO_PAGES: Record<string, [title: string, loading: string]> = {
   help: ['Help', 'Loading help page...'],
@@ -23,11 +23,11 @@ describe('generated documents', () => {
     );
     const bootstrap = inlineScripts(rendered.get('index')!);
     expect(bootstrap).toHaveLength(1);
-    for (const spec of DOCUMENT_SPECS) {
-      const html = rendered.get(spec.name)!;
+    for (const page of DOCUMENT_PAGES) {
+      const html = rendered.get(page.name)!;
       expect(html).toMatch(/^<!doctype html>\n<html lang="en" class="dark">/);
       expect(html).toContain('<title>Ravelbloom - Tap to Earn Rewards</title>');
-      expect([...html.matchAll(/<script type="module" src="\.\/([^"]+)"><\/script>/g)].map((m) => m[1])).toEqual([spec.entry]);
+      expect([...html.matchAll(/<script type="module" src="\.\/([^"]+)"><\/script>/g)].map((m) => m[1])).toEqual([page.entry]);
       // The host's policy lists each document's inline-script hashes; a second or altered script would be refused.
       expect(inlineScripts(html)).toEqual(bootstrap);
     }

@@ -11,7 +11,7 @@ export interface DocumentSettings {
   publicWebsite?: string;
 }
 
-export interface DocumentSpec {
+export interface DocumentPage {
   /** File name without ".html"; also the rollup input name. */
   name: string;
   /** Entry module in the pages folder. */
@@ -45,10 +45,10 @@ const infoPageRoot = (document: InfoDocument) => (settings: DocumentSettings) =>
   `<h1 class="info-page__title">${escapeHtml(builtInTitle(document, 'page'))}</h1>` +
   `<p class="info-page__loading" role="status">${escapeHtml(LOADING_TEXT[document])}</p></article></main>`;
 
-const notFoundHead: DocumentSpec['head'] = ({ styleNoncePlaceholder }) =>
+const notFoundHead: DocumentPage['head'] = ({ styleNoncePlaceholder }) =>
   `<style nonce="${styleNoncePlaceholder}">.not-found-code{font-variant-numeric:tabular-nums;letter-spacing:0.08em}</style>`;
 
-export const DOCUMENT_SPECS: readonly DocumentSpec[] = [
+export const DOCUMENT_PAGES: readonly DocumentPage[] = [
   { name: 'index', entry: 'index.tsx' },
   { name: 'login', entry: 'login.tsx', root: SIGN_IN_LOADING_CARD },
   { name: 'register', entry: 'register.tsx' },
@@ -67,9 +67,9 @@ export const DOCUMENT_SPECS: readonly DocumentSpec[] = [
 ];
 
 /** One document's HTML source, before Vite bundles its entry. */
-export function renderDocument(spec: DocumentSpec, settings: DocumentSettings): string {
-  const root = typeof spec.root === 'function' ? spec.root(settings) : (spec.root ?? '');
-  const head = spec.head ? `\n    ${spec.head(settings)}` : '';
+export function renderDocument(page: DocumentPage, settings: DocumentSettings): string {
+  const root = typeof page.root === 'function' ? page.root(settings) : (page.root ?? '');
+  const head = page.head ? `\n    ${page.head(settings)}` : '';
   return `<!doctype html>
 <html lang="en" class="dark">
   <head>
@@ -81,7 +81,7 @@ export function renderDocument(spec: DocumentSpec, settings: DocumentSettings): 
   </head>
   <body>
     <div id="root">${root}</div>
-    <script type="module" src="./${spec.entry}"></script>
+    <script type="module" src="./${page.entry}"></script>
   </body>
 </html>
 `;
@@ -95,8 +95,8 @@ export function generatedDocuments(pagesDir: string, settings: DocumentSettings)
   input: Record<string, string>;
   plugin: Plugin;
 } {
-  const byPath = new Map(DOCUMENT_SPECS.map((spec) => [resolve(pagesDir, `${spec.name}.html`), spec]));
-  const input = Object.fromEntries(DOCUMENT_SPECS.map((spec) => [spec.name, resolve(pagesDir, `${spec.name}.html`)]));
+  const byPath = new Map(DOCUMENT_PAGES.map((page) => [resolve(pagesDir, `${page.name}.html`), page]));
+  const input = Object.fromEntries(DOCUMENT_PAGES.map((page) => [page.name, resolve(pagesDir, `${page.name}.html`)]));
   const plugin: Plugin = {
     name: 'rvb-generated-documents',
     enforce: 'pre',
@@ -104,8 +104,8 @@ export function generatedDocuments(pagesDir: string, settings: DocumentSettings)
       return byPath.has(id) ? id : null;
     },
     load(id) {
-      const spec = byPath.get(id);
-      return spec ? renderDocument(spec, settings) : null;
+      const page = byPath.get(id);
+      return page ? renderDocument(page, settings) : null;
     },
   };
   return { input, plugin };
