@@ -3,23 +3,17 @@ encrypted vault, and no token is left in clear text anywhere on disk. Needs the
 service stand-in built (service-sim/dist) and the host built against HOST_API;
 run by scripts/test-host-e2e inside xvfb-run and a private keyring."""
 
-import json
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
-import urllib.error
-import urllib.parse
-import urllib.request
 
+from stand_in import Sim
 from webdriver import Session
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BINARY = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"), "src", "ravelbloom")
-SIM_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "main.js")
-HOST_API = os.environ.get("HOST_API", "http://127.0.0.1:8787/api")
 IDENTIFIER = "example.ravelbloom.desktop"
 ORIGIN = "ravelbloom-ui://app"
 EMAIL = "host-session@example.com"
@@ -50,61 +44,6 @@ const bridge = window.__RAVELBLOOM_BRIDGE__;
 
 SIGNED_IN_FRAME = ("return location.pathname === '/' && document.querySelector('nav') !== null"
                    " && document.body.innerText.includes('Dashboard')")
-
-
-class Sim:
-    """The stand-in at HOST_API: the one already running there, or one started for this test."""
-
-    def __init__(self):
-        parsed = urllib.parse.urlparse(HOST_API)
-        self.base = f"{parsed.scheme}://{parsed.netloc}"
-        self.process = None
-        if self.answers():
-            return
-        self.process = subprocess.Popen(["node", SIM_MAIN, "--port", str(parsed.port), "--no-web"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            if self.answers():
-                return
-            time.sleep(0.1)
-        self.stop()
-        raise RuntimeError("the service stand-in did not start")
-
-    def answers(self):
-        try:
-            self.control("GET", "/clock")
-            return True
-        except OSError:
-            return False
-
-    def control(self, method, path, body=None):
-        data = None if body is None else json.dumps(body).encode()
-        request = urllib.request.Request(self.base + "/__sim" + path, data=data, method=method,
-                                         headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=10) as response:
-            text = response.read()
-            return json.loads(text) if text else None
-
-    def request_paths(self):
-        return [item["path"] for item in self.control("GET", "/requests")["items"]]
-
-    def create_user(self, email, password):
-        try:
-            self.control("POST", "/users", {"email": email, "password": password})
-        except urllib.error.HTTPError as error:
-            if error.code != 400:  # already there from an earlier run against the same stand-in
-                raise
-
-    def stop(self):
-        if self.process is None:
-            return
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
 
 
 def files_containing(folder, needles):

@@ -7,19 +7,14 @@ RVB_CORPUS_STRIDE=1 runs every payload (make test-long); the default takes every
 
 import json
 import os
-import subprocess
 import time
 import unittest
-import urllib.parse
-import urllib.request
 
 from test_host import BINARY, ORIGIN, ROOT, HostTest, host_env
+from stand_in import SIM, Sim, sim_control
 from webdriver import Session, WebDriverError
 
 CORPUS_STRIDE = max(1, int(os.environ.get("RVB_CORPUS_STRIDE", "8")))
-SIM_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "main.js")
-HOST_API = urllib.parse.urlsplit(os.environ.get("HOST_API", "http://127.0.0.1:8787/api"))
-SIM = f"{HOST_API.scheme}://{HOST_API.netloc}"
 with open(os.path.join(ROOT, "web", "e2e", "xss-survivors.js")) as f:
     SURVIVORS = f.read()
 
@@ -43,14 +38,6 @@ const resources = performance.getEntriesByType('resource').slice(window.__resour
   .map((r) => ({ name: r.name, type: r.initiatorType }));
 return { left: survivors(box), hits: window.__hits, images, resources, html: box.innerHTML.slice(0, 300) };
 """
-
-
-def sim_control(method, path, body=None):
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(f"{SIM}/__sim{path}", data=data, method=method,
-                                     headers={"Content-Type": "application/json"})
-    with urllib.request.urlopen(request, timeout=10) as response:
-        return json.loads(response.read() or b"null")
 
 
 def find_testdata():
@@ -103,22 +90,11 @@ class ServiceHtmlTest(HostTest):
         cls.testdata = find_testdata()
         if cls.testdata is None:
             raise RuntimeError("the XSS corpora of shared/testdata were not found beside the repository (set RVB_TESTDATA)")
-        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
-                return
-            except OSError:
-                time.sleep(0.2)
-        cls.sim.kill()
-        raise RuntimeError("the service stand-in did not start")
+        cls.sim = Sim()
 
     @classmethod
     def tearDownClass(cls):
-        cls.sim.terminate()
-        cls.sim.wait(timeout=10)
+        cls.sim.stop()
 
     def setUp(self):
         super().setUp()

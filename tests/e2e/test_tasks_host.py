@@ -4,15 +4,13 @@ in the throw-away home folder, never a real browser), while the host's window st
 the UI and no second web view appears. Needs the Secret Service for the vault
 (scripts/test-host-e2e runs under scripts/with-keyring)."""
 
-import os
-import subprocess
 import time
 import unittest
-import urllib.request
 
 from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, HOST_API, SIGN_IN, SIM, SIM_MAIN, sim_control
+from stand_in import Sim, sim_control
+from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 TASK_TITLE = "Follow Ravelbloom"
 TASK_LINK = "https://ravelbloom.example/community"
@@ -31,22 +29,11 @@ COUNTING_DOWN = "return /^Verifying \\d+s$/.test(document.querySelector('[data-e
 class TaskLinkTest(HostTest):
     @classmethod
     def setUpClass(cls):
-        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
-                return
-            except OSError:
-                time.sleep(0.2)
-        cls.sim.kill()
-        raise RuntimeError("the service stand-in did not start")
+        cls.sim = Sim()
 
     @classmethod
     def tearDownClass(cls):
-        cls.sim.terminate()
-        cls.sim.wait(timeout=10)
+        cls.sim.stop()
 
     def setUp(self):
         super().setUp()

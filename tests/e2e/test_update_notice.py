@@ -7,20 +7,13 @@ for the vault (scripts/test-host-e2e runs under scripts/with-keyring)."""
 import json
 import os
 import stat
-import subprocess
 import time
 import unittest
-import urllib.parse
-import urllib.request
 
 from test_host import BINARY, ORIGIN, HostTest, host_env
+from stand_in import Sim, sim_control
 from webdriver import Session
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SIM_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "main.js")
-# The host's UI was built against HOST_API; the stand-in must answer there.
-HOST_API = urllib.parse.urlsplit(os.environ.get("HOST_API", "http://127.0.0.1:8787/api"))
-SIM = f"{HOST_API.scheme}://{HOST_API.netloc}"
 UPDATE_URL = "https://downloads.ravelbloom.example/Ravelbloom-Setup.exe"
 DEMO_EMAIL = "demo@ravelbloom.example"
 DEMO_PASSWORD = "ravelbloom-demo"
@@ -40,14 +33,6 @@ HAS_TEXT = "return document.body.innerText.includes(arguments[0]);"
 BUTTON_SHOWN = "return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === arguments[0]);"
 
 
-def sim_control(method, path, body=None):
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(f"{SIM}/__sim{path}", data=data, method=method,
-                                     headers={"Content-Type": "application/json"})
-    with urllib.request.urlopen(request, timeout=10) as response:
-        return response.read()
-
-
 def announce(**entries):
     keys = {"latest": "desktop.update.latest_version", "url": "desktop.update.url"}
     sim_control("POST", "/content", {"entries": [{"key": keys[k], "content": v, "locale": "en"}
@@ -57,22 +42,11 @@ def announce(**entries):
 class UpdateNoticeTest(HostTest):
     @classmethod
     def setUpClass(cls):
-        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
-                return
-            except OSError:
-                time.sleep(0.2)
-        cls.sim.kill()
-        raise RuntimeError("the service stand-in did not start")
+        cls.sim = Sim()
 
     @classmethod
     def tearDownClass(cls):
-        cls.sim.terminate()
-        cls.sim.wait(timeout=10)
+        cls.sim.stop()
 
     def setUp(self):
         super().setUp()
