@@ -8,19 +8,12 @@ import { AuthMessage } from './AuthMessage';
 import { AuthFrame } from './AuthFrame';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
 import { readAuthError } from '../shell/helpers/readAuthError';
+import { codeDigits, isCompleteCode } from '../shell/helpers/twoFactorCode';
 import { replaceAppRoute, useAppRouter, type AppRouter } from '../shell/routes';
 import { useSessionCheck } from './useSessionCheck';
 import { LoadingCard } from './LoadingCard';
 
 const LOGIN_CHECK_LABELS = { failed: 'Login session check failed:' };
-
-/**
- * Digits only, at most six. The field has no maxLength: the browser would cut a pasted
- * "123 456" to six characters before the spaces are dropped.
- */
-export function sanitizeTwoFactorCode(text: string): string {
-  return text.replace(/\D/g, '').slice(0, 6);
-}
 
 function LoginFrame({ title, subtitle, children }: { title: string; subtitle: string; children: ReactNode }) {
   return (
@@ -126,7 +119,7 @@ function TwoFactorStep({ router, challengeId, onBack }: TwoFactorStepProps) {
     },
     onSuccess: () => replaceAppRoute(router, '/'),
   });
-  const disabled = verify.isPending || code.length !== 6;
+  const disabled = verify.isPending || !isCompleteCode(code);
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!disabled) verify.mutate();
@@ -141,7 +134,7 @@ function TwoFactorStep({ router, challengeId, onBack }: TwoFactorStepProps) {
           placeholder="------"
           inputMode="numeric"
           autoComplete="one-time-code"
-          onChange={(event) => setCode(sanitizeTwoFactorCode(event.target.value))}
+          onChange={(event) => setCode(codeDigits(event.target.value))}
         />
         <ErrorLine error={verify.error} />
         <button type="submit" className="auth-button auth-button-primary" disabled={disabled}>

@@ -1,16 +1,8 @@
 // Rules of the two-factor code fields and the password change form.
 
-export const CODE_LENGTH = 6;
+export { CODE_LENGTH, codeDigits, isCompleteCode } from '../shell';
+
 export const PASSWORD_MIN_LENGTH = 8;
-
-/** What a code field keeps of the typed text: its digits, at most six. */
-export function codeDigits(typed: string): string {
-  return typed.replace(/\D/g, '').slice(0, CODE_LENGTH);
-}
-
-export function isCompleteCode(code: string): boolean {
-  return /^\d{6}$/.test(code);
-}
 
 export interface PasswordFields {
   currentPassword: string;

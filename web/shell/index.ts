@@ -3,6 +3,8 @@ export { AccountFrozenContext, FROZEN_ACCOUNT_MESSAGE, useAccountFrozen } from '
 export { errorText } from './helpers/errorText';
 export { statusLabel } from './helpers/statusLabel';
 export { formatDateTime } from './helpers/formatDateTime';
+export { hostErrorText, openUrlInHost } from './helpers/hostLinks';
+export { CODE_LENGTH, codeDigits, isCompleteCode } from './helpers/twoFactorCode';
 export { useWebScreenTexts } from './texts/useWebScreenTexts';
 export { useWebAppTexts } from './texts/useWebAppTexts';
 export { webScreenTextDefaults, shellTextDefaults, shellTextKeys, type WebScreenName } from './texts/dictionaries';

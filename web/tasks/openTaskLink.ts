@@ -1,6 +1,7 @@
 // Opens a task's link outside the UI: in a browser a new window without opener or referrer,
 // inside the desktop host the system's default handler through the host's URL opener.
-import { HostOperation, invokeHost, isHostMode } from '../client/hostBridge';
+import { isHostMode } from '../client/hostBridge';
+import { openUrlInHost } from '../shell';
 
 export type LinkOpener = (url: string) => Promise<void>;
 
@@ -16,7 +17,7 @@ export function isOpenableLink(linkUrl: string): boolean {
 
 export const openTaskLink: LinkOpener = async (url) => {
   if (isHostMode()) {
-    await invokeHost(HostOperation.openUrl, { url });
+    await openUrlInHost(url);
     return;
   }
   window.open(url, '_blank', 'noopener,noreferrer');

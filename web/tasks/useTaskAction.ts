@@ -1,6 +1,7 @@
 // The state of one task's action button: the view step, the countdown of the viewing time, the claim.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { TaskViewResponse } from '../client/responses';
+import { hostErrorText } from '../shell';
 import { toTaskView } from './model';
 import { isOpenableLink, type LinkOpener } from './openTaskLink';
 import { initialTaskActionState, type TaskActionState, type TaskItem } from './taskRules';
@@ -13,12 +14,6 @@ export interface TaskActionDeps {
   openLink: LinkOpener;
   frozenText: string;
   failedText: string;
-}
-
-/** Host errors are plain strings; thrown errors carry a message. */
-function messageOf(error: unknown): string {
-  if (typeof error === 'string') return error;
-  return error instanceof Error ? error.message : '';
 }
 
 /**
@@ -59,7 +54,7 @@ export function useTaskAction({ task, accountFrozen, onClaim, startView, openLin
       if (requiredViewSeconds <= 0) update({ viewToken, canClaim: true });
       else update({ viewToken, canClaim: false, secondsLeft: requiredViewSeconds });
     } catch (error) {
-      update({ error: messageOf(error) || failedText });
+      update({ error: hostErrorText(error) || failedText });
     } finally {
       update({ opening: false });
     }

@@ -1,6 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../../client/RavelbloomClient';
-import type { CmsEntry } from '../../client/responses';
+import { entriesToTexts } from '../texts/placeholders';
 import { buildSettings } from '../../client/settings';
 
 export interface UpdateSettings {
@@ -47,18 +47,10 @@ export function readUpdateSettings(entries: Record<string, string>, defaults = u
 
 type CmsClient = Pick<RavelbloomClient, 'publicCmsEntries'>;
 
-function entriesByKey(entries: readonly CmsEntry[]): Record<string, string> {
-  const record: Record<string, string> = {};
-  for (const { key, content } of entries) {
-    if (content !== undefined) record[key] = content;
-  }
-  return record;
-}
-
 export function desktopUpdateQueryOptions(client: CmsClient, enabled: boolean) {
   return queryOptions({
     queryKey: ['public-cms', 'desktop-app-update'],
-    queryFn: async () => entriesByKey(await client.publicCmsEntries({ locale: 'en', keys: UPDATE_ENTRY_KEYS })),
+    queryFn: async () => entriesToTexts(await client.publicCmsEntries({ locale: 'en', keys: UPDATE_ENTRY_KEYS })),
     enabled,
     staleTime: 120_000,
     gcTime: 600_000,

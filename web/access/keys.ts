@@ -1,2 +1,0 @@
-// Query keys of the account pages: the agreements are shared with the information pages.
-export { agreementKeys as accessKeys } from '../shell/agreement';
