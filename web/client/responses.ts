@@ -77,7 +77,10 @@ export type UserRecord = NonNullable<ReturnType<typeof userRecord>>;
 const profileRecord = record({ firstName: text, lastName: text, nickname: text, dateOfBirth: text });
 export type ProfileRecord = NonNullable<ReturnType<typeof profileRecord>>;
 
-export const decodeMe = response('me', { user: userRecord, profile: profileRecord });
+/** The account as `/me` and a profile update answer it. */
+const accountMembers = { user: userRecord, profile: profileRecord };
+
+export const decodeMe = response('me', accountMembers);
 export type MeResponse = ReturnType<typeof decodeMe>;
 
 const pointsRecord = record({ available: text, totalEarned: text, earnedToday: text });
@@ -284,7 +287,7 @@ export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
 });
 export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
 
-export const decodeProfileUpdate = response('profile update', { user: userRecord, profile: profileRecord });
+export const decodeProfileUpdate = response('profile update', accountMembers);
 export type ProfileUpdateResponse = ReturnType<typeof decodeProfileUpdate>;
 
 export const decodeSecurity = response('security', { twoFactor: record({ enabled: flag, lastUsedAt: text }) });

@@ -6,7 +6,6 @@ import { ProfileSection } from './ProfileSection';
 import { TwoFactorCard } from './TwoFactorCard';
 import type { Theme } from './preferencesForm';
 import type { UserRecord } from '../client/responses';
-import { useSettingsData } from './useSettingsData';
 import './settings.css';
 
 export interface AccountSettingsScreenProps {
@@ -16,13 +15,12 @@ export interface AccountSettingsScreenProps {
 }
 
 export function AccountSettingsScreen({ section, onSetTheme, onUserUpdated }: AccountSettingsScreenProps) {
-  const data = useSettingsData();
-  if (section === 'profile') return <ProfileSection data={data} onUserUpdated={onUserUpdated} />;
+  if (section === 'profile') return <ProfileSection onUserUpdated={onUserUpdated} />;
   return (
     <div className="settings-grid">
       <div className="settings-grid__column">
-        <PreferencesCard data={data} onSetTheme={onSetTheme} />
-        <TwoFactorCard data={data} />
+        <PreferencesCard onSetTheme={onSetTheme} />
+        <TwoFactorCard />
       </div>
       <div className="settings-grid__column">
         <PasswordCard />

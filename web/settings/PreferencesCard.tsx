@@ -3,9 +3,10 @@ import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
-import type { SettingsData } from './useSettingsData';
+import { usePreferencesData } from './useSettingsData';
 
-export function PreferencesCard({ data, onSetTheme }: { data: SettingsData; onSetTheme(theme: Theme): void }) {
+export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void }) {
+  const data = usePreferencesData();
   const { cmsText: t } = useWebScreenTexts('profile');
   const frozen = useAccountFrozen();
   // Until the stored preferences are in, the form holds defaults that must not be saved over them.

@@ -17,13 +17,12 @@ import {
   profileUpdateBody,
   type ProfileFields,
 } from './profileForm';
-import type { AccountRecord } from './types';
-import type { SettingsData } from './useSettingsData';
-import type { UserRecord } from '../client/responses';
+import { useProfileQuery } from './useSettingsData';
+import type { MeResponse, UserRecord } from '../client/responses';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
-function AccountCard({ account, t }: { account: AccountRecord | undefined; t: CmsText }) {
+function AccountCard({ account, t }: { account: MeResponse | undefined; t: CmsText }) {
   const user = account?.user;
   const name = displayName(account?.profile, user, t('web.profile.user'));
   const verified = Boolean(user?.emailVerifiedAt);
@@ -66,7 +65,7 @@ function TextField({ label, value, onChange, disabled, required }: { label: stri
   );
 }
 
-function usePersonalForm(account: AccountRecord | undefined) {
+function usePersonalForm(account: MeResponse | undefined) {
   const loaded = useMemo(() => profileFieldsFrom(account?.profile), [account?.profile]);
   const [form, setForm] = useState<ProfileFields>(loaded);
   // The form follows the loaded profile whenever one of its four fields changes.
@@ -75,7 +74,7 @@ function usePersonalForm(account: AccountRecord | undefined) {
   return { loaded, form, set: (name: keyof ProfileFields) => (value: string) => setForm((f) => ({ ...f, [name]: value })) };
 }
 
-function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account: AccountRecord | undefined; ready: boolean; onUserUpdated(user: UserRecord): void; t: CmsText }) {
+function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account: MeResponse | undefined; ready: boolean; onUserUpdated(user: UserRecord): void; t: CmsText }) {
   const frozen = useAccountFrozen();
   const locked = frozen || !ready;
   const client = useClient();
@@ -125,9 +124,9 @@ function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account
   );
 }
 
-export function ProfileSection({ data, onUserUpdated }: { data: SettingsData; onUserUpdated(user: UserRecord): void }) {
+export function ProfileSection({ onUserUpdated }: { onUserUpdated(user: UserRecord): void }) {
   const { cmsText: t } = useWebScreenTexts('profile');
-  const { data: account, isPending, isError, error } = data.profile;
+  const { data: account, isPending, isError, error } = useProfileQuery();
   return (
     <div className="settings-columns">
       {isPending && <MutedText>Loading profile...</MutedText>}

@@ -5,8 +5,8 @@ import { ErrorNotice, InfoTile, MutedText, SectionCard, formatDateTime, useAccou
 import { CodeField, CopyField } from './fields';
 import { settingsKeys } from './keys';
 import { isCompleteCode } from './securityForm';
-import type { TwoFactorSetup } from './types';
-import type { SettingsData } from './useSettingsData';
+import type { TwoFactorSetupResponse } from '../client/responses';
+import { useSecurityQuery } from './useSettingsData';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
@@ -45,7 +45,7 @@ function SetupFlow({ t }: { t: CmsText }) {
   const frozen = useAccountFrozen();
   const client = useClient();
   const queryClient = useQueryClient();
-  const [setup, setSetup] = useState<TwoFactorSetup | null>(null);
+  const [setup, setSetup] = useState<TwoFactorSetupResponse | null>(null);
   const [code, setCode] = useState('');
   const start = useMutation({
     mutationFn: () => client.setupTwoFactor(),
@@ -104,9 +104,9 @@ function SetupFlow({ t }: { t: CmsText }) {
   );
 }
 
-export function TwoFactorCard({ data }: { data: SettingsData }) {
+export function TwoFactorCard() {
   const { cmsText: t } = useWebScreenTexts('profile');
-  const { data: security, isPending, isError, error } = data.security;
+  const { data: security, isPending, isError, error } = useSecurityQuery();
   const enabled = security?.twoFactor?.enabled === true;
   const lastUsed = security?.twoFactor?.lastUsedAt;
   return (

@@ -1,2 +1,1 @@
 export { AccountSettingsScreen, type AccountSettingsScreenProps } from './AccountSettingsScreen';
-export { settingsKeys } from './keys';

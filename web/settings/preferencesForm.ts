@@ -15,10 +15,8 @@ export interface StoredPreferences {
   supportedLanguages?: unknown;
 }
 
-export interface PublicSetting {
-  key: string;
-  valueJson: unknown;
-}
+export type { PublicSetting } from '../client/responses';
+import type { PublicSetting } from '../client/responses';
 
 export interface PreferencesFields {
   theme: Theme;
