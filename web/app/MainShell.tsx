@@ -6,7 +6,6 @@ import { useClient } from '../shell/services';
 import {
   dashboardQueryOptions,
   notificationsPreviewQueryOptions,
-  preferencesQueryOptions,
   type QueryEnabled,
 } from '../shell/sharedQueries';
 import { SessionGateContext } from '../shell/sessionGate';
@@ -66,6 +65,5 @@ function useShellQueries(enabled: QueryEnabled) {
   useWebAppTexts();
   const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
   const previewQuery = useQuery(notificationsPreviewQueryOptions(client, enabled));
-  useQuery(preferencesQueryOptions(client, enabled));
   return { dashboard: dashboardQuery.data ?? null, unreadCount: previewQuery.data?.unreadCount };
 }

@@ -88,24 +88,16 @@ async function vaultPassword(): Promise<string> {
   }
 }
 
+// Without session storage the sign-in page of this document still shows the notice.
 function noteSetAside(error: Error): void {
-  if (error.message !== VAULT_SET_ASIDE_MESSAGE) return;
-  try {
-    window.sessionStorage.setItem(VAULT_NOTICE_KEY, error.message);
-  } catch {
-    // Without session storage the sign-in page of this document still shows it.
-  }
+  if (error.message === VAULT_SET_ASIDE_MESSAGE) setSessionValue(VAULT_NOTICE_KEY, error.message);
 }
 
 /** The notice of a set-aside vault, once: the sign-in page shows it. */
 export function takeVaultResetNotice(): string | null {
-  try {
-    const notice = window.sessionStorage.getItem(VAULT_NOTICE_KEY);
-    window.sessionStorage.removeItem(VAULT_NOTICE_KEY);
-    return notice;
-  } catch {
-    return null;
-  }
+  const notice = sessionValue(VAULT_NOTICE_KEY);
+  setSessionValue(VAULT_NOTICE_KEY, null);
+  return notice;
 }
 
 async function openDesktopVault(): Promise<DesktopVault> {
