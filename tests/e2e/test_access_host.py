@@ -46,6 +46,12 @@ SIGNED_IN_FRAME = ("return location.pathname === '/' && document.querySelector('
                    " && document.body.innerText.includes('Dashboard')")
 
 
+def submit_sign_in(session):
+    session.execute(SET_FIELD, "input[autocomplete=email]", EMAIL)
+    session.execute(SET_FIELD, "input[autocomplete=current-password]", PASSWORD)
+    session.execute("document.querySelector('button[type=submit]').click()")
+
+
 def files_containing(folder, needles):
     hits = []
     for dirpath, _, filenames in os.walk(folder):
@@ -80,9 +86,7 @@ class SessionRestoreTest(unittest.TestCase):
         session.wait_for("return document.querySelector('h1')?.textContent === 'Welcome Back'")
         # The session check has opened the vault and found nothing: nothing is written before a sign-in.
         self.assertFalse(os.path.exists(self.vault_file()))
-        session.execute(SET_FIELD, "input[autocomplete=email]", EMAIL)
-        session.execute(SET_FIELD, "input[autocomplete=current-password]", PASSWORD)
-        session.execute("document.querySelector('button[type=submit]').click()")
+        submit_sign_in(session)
         session.wait_for(SIGNED_IN_FRAME, timeout=60)
 
     def test_a_session_signed_in_inside_the_host_survives_a_restart_without_clear_text_tokens(self):

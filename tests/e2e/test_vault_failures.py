@@ -16,8 +16,10 @@ import time
 import unittest
 
 import x11
-from test_access_host import (BINARY, EMAIL, IDENTIFIER, ORIGIN, PASSWORD, SET_FIELD, SIGNED_IN_FRAME,
-                              READ_TOKENS, Sim)
+from stand_in import Sim
+from test_access_host import (BINARY, EMAIL, IDENTIFIER, ORIGIN, PASSWORD, SIGNED_IN_FRAME,
+                              submit_sign_in)
+from test_bridge import host_env
 from webdriver import Session
 
 TARGET = "stronghold-password.ravelbloom-desktop"
@@ -120,12 +122,6 @@ def unlock_keyring():
     assert not keyring_locked()
 
 
-def host_env(home, **extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-    env.update({"HOME": home, **extra})
-    return env
-
-
 class VaultFailureTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -160,15 +156,10 @@ class VaultFailureTest(unittest.TestCase):
     def set_aside_files(self):
         return sorted(glob.glob(self.roaming("ravelbloom-auth.stronghold.unreadable-*")))
 
-    def submit_sign_in(self, session):
-        session.execute(SET_FIELD, "input[autocomplete=email]", EMAIL)
-        session.execute(SET_FIELD, "input[autocomplete=current-password]", PASSWORD)
-        session.execute("document.querySelector('button[type=submit]').click()")
-
     def sign_in(self, session):
         session.get(ORIGIN + "/login")
         session.wait_for(FORM, timeout=60)
-        self.submit_sign_in(session)
+        submit_sign_in(session)
         session.wait_for(SIGNED_IN_FRAME, timeout=60)
 
     def logins_and_logouts(self):
@@ -228,7 +219,7 @@ class VaultFailureTest(unittest.TestCase):
                 self.assertEqual(os.path.getsize(added[0]), damaged_size)
                 self.assertFalse(os.path.exists(vault))
                 # One sign-in is enough, and it is stored in a fresh vault.
-                self.submit_sign_in(session)
+                submit_sign_in(session)
                 session.wait_for(SIGNED_IN_FRAME, timeout=60)
                 tokens = session.execute_async(READ_TOKENS)
                 self.assertNotIn("error", tokens)
@@ -254,7 +245,7 @@ class VaultFailureTest(unittest.TestCase):
 
         # Signing in asks once more; Cancel again: the sign-in fails with the store's
         # message and the new session is logged out at the service.
-        self.submit_sign_in(session)
+        submit_sign_in(session)
         press_cancel(wait_for_prompt())
         message = session.wait_for(
             f"return [...document.querySelectorAll('[role=alert]')].map(e => e.textContent)"
@@ -267,7 +258,7 @@ class VaultFailureTest(unittest.TestCase):
         self.assertEqual(self.logins_and_logouts(), ["/auth/login", "/auth/logout"])
 
         # Unlocking at the next sign-in opens the same vault with the same password.
-        self.submit_sign_in(session)
+        submit_sign_in(session)
         unlock_with_password(wait_for_prompt())
         session.wait_for(SIGNED_IN_FRAME, timeout=60)
         self.assertEqual(stored_blob(), password_blob, "the stored password was replaced")
@@ -279,7 +270,7 @@ class VaultFailureTest(unittest.TestCase):
         session.get(ORIGIN + "/login")
         session.wait_for(FORM, timeout=60)
         self.sim.control("DELETE", "/requests")
-        self.submit_sign_in(session)
+        submit_sign_in(session)
         message = session.wait_for(
             "return document.querySelector('.auth-error-line')?.textContent", timeout=60)
         self.assertTrue(message.startswith(
