@@ -1,6 +1,6 @@
 // Control API for tests and the demo only (never part of the real service): state, clock, mailbox, request log.
 import { revokeAllSessions } from '../auth.js';
-import { badRequest, notFound, objectBody, text } from '../http.js';
+import { badRequest, integer, notFound, objectBody, text } from '../http.js';
 import type { Router } from '../router.js';
 import type { Sim } from '../sim.js';
 import { defaultConfig, type Announcement, type SimConfig, type Task, type UserStatus } from '../state.js';
@@ -121,11 +121,7 @@ export function registerControlRoutes(router: Router) {
 
   // Adds a task for every user, so tests can set up exactly the task they need.
   router.add('POST', '/tasks', {}, ({ sim, body }) => {
-    const seconds = (name: string) => {
-      const value = body[name] ?? 0;
-      if (!Number.isInteger(value) || (value as number) < 0) throw badRequest(`${name} must be a whole number of seconds.`);
-      return value as number;
-    };
+    const wholeOrZero = (name: string) => ((body[name] ?? null) === null ? 0 : integer(body, name));
     const optional = (name: string) => text(body, name, { required: false }) || null;
     const task: Task = {
       id: text(body, 'id', { required: false }) || sim.id('task'),
@@ -133,9 +129,9 @@ export function registerControlRoutes(router: Router) {
       description: optional('description'),
       linkUrl: text(body, 'linkUrl'),
       isRepeatable: body.isRepeatable === true,
-      cooldownSeconds: seconds('cooldownSeconds'),
-      requiredViewSeconds: seconds('requiredViewSeconds'),
-      rewardPoints: seconds('rewardPoints'),
+      cooldownSeconds: wholeOrZero('cooldownSeconds'),
+      requiredViewSeconds: wholeOrZero('requiredViewSeconds'),
+      rewardPoints: wholeOrZero('rewardPoints'),
       displayRewardText: optional('displayRewardText'),
       rewardType: text(body, 'rewardType', { required: false }) || 'points',
       actionLabel: optional('actionLabel'),
