@@ -12,10 +12,15 @@ export function clientBaseUrl(base?: string): string {
   return resolveApiBaseUrl(base) || DEVELOPMENT_API_BASE_URL;
 }
 
-export const apiClient = new RavelbloomClient({
-  baseUrl: clientBaseUrl(),
-  tokenStore: webTokenStore,
-  appUnlockTokenStore,
-  clientPlatform: 'web',
-  useRefreshCookie: !isHostMode(),
-});
+/** A client as the UI configures it; whether the host is there is read at the call. */
+export function createApiClient(): RavelbloomClient {
+  return new RavelbloomClient({
+    baseUrl: clientBaseUrl(),
+    tokenStore: webTokenStore,
+    appUnlockTokenStore,
+    clientPlatform: 'web',
+    useRefreshCookie: !isHostMode(),
+  });
+}
+
+export const apiClient = createApiClient();

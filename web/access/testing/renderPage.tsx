@@ -2,9 +2,7 @@ import type { ReactElement } from 'react';
 import { cleanup, render } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { afterEach, vi } from 'vitest';
-import { clientBaseUrl } from '../../client/apiClient';
-import { isHostMode } from '../../client/hostBridge';
-import { RavelbloomClient } from '../../client/RavelbloomClient';
+import { createApiClient } from '../../client/apiClient';
 import { appUnlockTokenStore, webTokenStore } from '../../client/tokenStores';
 import { AppRouterContext, type AppRouter } from '../../shell/routes';
 import { ServicesProvider, type Services } from '../../shell/services';
@@ -19,14 +17,7 @@ export function fakeRouter() {
 
 /** The real client and token stores, as the pages get them; the test fakes the network under them. */
 export function realServices(router: AppRouter): Services {
-  const client = new RavelbloomClient({
-    baseUrl: clientBaseUrl(),
-    tokenStore: webTokenStore,
-    appUnlockTokenStore,
-    clientPlatform: 'web',
-    useRefreshCookie: !isHostMode(),
-  });
-  return { client, tokenStore: webTokenStore, unlockTokenStore: appUnlockTokenStore, replaceRoute: router.replace };
+  return { client: createApiClient(), tokenStore: webTokenStore, unlockTokenStore: appUnlockTokenStore, replaceRoute: router.replace };
 }
 
 /** Renders a page with a fresh cache (no retries) and a router the test can watch. */
