@@ -1,9 +1,20 @@
 // Card "Preferences": theme, language and notification channels.
-import { useEffect, useId, useMemo, useState } from 'react';
+import { useEffect, useId, useMemo, useState, type ReactNode } from 'react';
+import { ChevronDown } from 'lucide-react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
 import { usePreferencesData } from './useSettingsData';
+
+/** A select drawn in the screen's own look, not the toolkit's, with its arrow. */
+function SelectBox({ children }: { children: ReactNode }) {
+  return (
+    <div className="settings-select">
+      {children}
+      <ChevronDown className="settings-select__icon" size={16} aria-hidden />
+    </div>
+  );
+}
 
 export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void }) {
   const data = usePreferencesData();
@@ -48,10 +59,12 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
           <label className="settings-label" htmlFor={themeId}>
             {t('web.profile.theme_preference')}
           </label>
-          <select id={themeId} className="settings-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
-            <option value="dark">{t('web.profile.dark')}</option>
-            <option value="light">{t('web.profile.light')}</option>
-          </select>
+          <SelectBox>
+            <select id={themeId} className="settings-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
+              <option value="dark">{t('web.profile.dark')}</option>
+              <option value="light">{t('web.profile.light')}</option>
+            </select>
+          </SelectBox>
         </div>
         <div className="settings-field">
           {single ? (
@@ -68,13 +81,15 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
               <label className="settings-label" htmlFor={languageId}>
                 {t('web.profile.language')}
               </label>
-              <select id={languageId} className="settings-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
-                {languages.map((language) => (
-                  <option key={language.code} value={language.code}>
-                    {language.label}
-                  </option>
-                ))}
-              </select>
+              <SelectBox>
+                <select id={languageId} className="settings-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
+                  {languages.map((language) => (
+                    <option key={language.code} value={language.code}>
+                      {language.label}
+                    </option>
+                  ))}
+                </select>
+              </SelectBox>
             </>
           )}
         </div>

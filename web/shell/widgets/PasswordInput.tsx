@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Eye, EyeOff } from 'lucide-react';
+import './passwordInput.css';
 
 export interface PasswordInputProps {
   value: string;
