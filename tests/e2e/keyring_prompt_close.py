@@ -1,7 +1,7 @@
 """The window keeps painting behind a keyring unlock prompt and closes when
 asked, withdrawing the prompt. gnome-keyring 42 aborts after a prompt was
-withdrawn this way (its wrapper then ends with status 1 although the test
-passed), so this runs by hand in a keyring of its own, not in the suite:
+withdrawn this way, so scripts/test-host-e2e runs this in a keyring of its own,
+after the rest of the suite:
   cd tests/e2e && ../../scripts/with-keyring xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     /usr/bin/python3 -m unittest -v keyring_prompt_close"""
 
