@@ -11,7 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Test programs run through Wine (see cmake/wine-run); tests are listed when
-# CTest runs, after scripts/test-windows has started and warmed a wineserver.
+# Test programs run through Wine (see cmake/wine-run), after
+# scripts/test-windows has started and warmed a wineserver.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 set(RVB_PLATFORM win CACHE STRING "Platform backend: gtk or win" FORCE)

@@ -144,7 +144,9 @@ TEST_F(CredentialManager, CommandCasesAgainstTheRealStore) {
     EXPECT_EQ(answer.ok() ? answer.value() : answer.error(), c.answer);
     const auto after = read_raw();
     ASSERT_EQ(after.has_value(), c.after.has_value());
-    if (after) EXPECT_EQ(after->blob, *c.after);
+    if (after) {
+      EXPECT_EQ(after->blob, *c.after);
+    }
   }
 }
 
