@@ -16,7 +16,7 @@ PACKAGE_API_BASE = $(or $(RVB_API_BASE_URL),$(if $(filter file,$(origin HOST_API
 export SIM_PORT HOST_API BUILD_DIR
 
 .PHONY: demo test deps web web-browser host sim bench fuzz package \
-        test-host lint-web test-web test-sim test-browser test-host-e2e test-package clean \
+        test-host test-windows lint-web test-web test-sim test-browser test-host-e2e test-package clean \
         fuzz-long crash-test test-long
 
 demo: deps web web-browser host sim
@@ -49,6 +49,10 @@ package: deps
 
 test-host: host
 	scripts/test-host
+
+# The Windows layer, cross-built with mingw-w64, its tests run under Wine.
+test-windows:
+	scripts/test-windows
 
 lint-web:
 	scripts/lint-web
@@ -89,4 +93,4 @@ fuzz-long:
 	FUZZ_RUNS=10000000 scripts/fuzz
 
 clean:
-	rm -rf $(BUILD_DIR) web/out web/out-browser
+	rm -rf $(BUILD_DIR) build-windows web/out web/out-browser

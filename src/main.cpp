@@ -7,32 +7,35 @@
 
 #include "app/application.h"
 #include "app/context.h"
-#include "app/data_folders.h"
+#include "app/host_settings.h"
 #include "bridge/host_assembly.h"
+#include "platform/data_folders.h"
 #include "platform/gtk/gtk_backend.h"
-#include "vault/atomic_file.h"
+#include "platform/gtk/xdg_folders.h"
 
 namespace {
 
 const char* env(const char* name) { return std::getenv(name); }
 
 rvb::Result<std::unique_ptr<rvb::platform::Backend>> make_backend(const rvb::app::Context& context) {
-  auto folders = rvb::app::resolve_data_folders(context.identifier, env);
+  auto folders = rvb::platform::resolve_data_folders(context.identifier);
   if (!folders) return rvb::fail(folders.error());
-  const char* cache_home = env("XDG_CACHE_HOME");
-  std::filesystem::path cache = cache_home && *cache_home && std::filesystem::path(cache_home).is_absolute()
-                                    ? std::filesystem::path(cache_home)
-                                    : std::filesystem::path(env("HOME")) / ".cache";
+  auto cache = rvb::platform::gtk::resolve_xdg_cache(context.identifier, env);
+  if (!cache) return rvb::fail(cache.error());
   rvb::platform::BackendOptions options;
   options.app_identifier = context.identifier;
   // Like the Windows web view's profile, which lives in the local data folder.
   options.profile_dir = (folders.value().local / "webview").string();
-  options.cache_dir = (cache / context.identifier / "webview").string();
+  options.cache_dir = (cache.value() / "webview").string();
   options.assets = context.assets;
+  options.product_name = context.product_name;
+  options.version = context.version;
+  rvb::app::apply_host_settings(rvb::app::read_host_settings([](const char* name) { return std::getenv(name); }),
+                                options);
   // The web view's profile (local storage, cookies) is private like the vault;
   // made before the web view so that it never starts out open to others.
   for (const std::string& folder : {options.profile_dir, options.cache_dir}) {
-    if (auto created = vault::create_private_folders(folder); !created) {
+    if (auto created = rvb::platform::create_private_folder(folder); !created) {
       return rvb::fail("Could not create " + folder + ": " + created.error());
     }
   }

@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/context_thread.h"
-#include "app/data_folders.h"
+#include "app/host_settings.h"
 
 namespace {
 
@@ -186,42 +186,24 @@ TEST(StartUpDeathTest, EveryFailureEndsWithStatus101AndItsMessage) {
               "Failed to setup app: error encountered during setup hook: Permission denied");
 }
 
-TEST(DataFolders, ResolveFromXdgHomesWithFallbacks) {
-  std::map<std::string, std::string> vars = {{"HOME", "/home/u"}};
+TEST(HostSettings, SwitchesComeFromTheEnvironmentOnly) {
+  std::map<std::string, std::string> vars;
   auto env = [&](const char* name) -> const char* {
     auto it = vars.find(name);
     return it == vars.end() ? nullptr : it->second.c_str();
   };
-  auto d = resolve_data_folders("example.ravelbloom.desktop", env);
-  ASSERT_TRUE(d.ok());
-  EXPECT_EQ(d.value().roaming, "/home/u/.local/share/example.ravelbloom.desktop");
-  EXPECT_EQ(d.value().local, "/home/u/.local/state/example.ravelbloom.desktop");
+  platform::BackendOptions options;
+  apply_host_settings(read_host_settings(env), options);
+  EXPECT_FALSE(options.developer_tools || options.log_console || options.report_first_paint || options.automation);
 
-  vars["XDG_DATA_HOME"] = "/data";
-  vars["XDG_STATE_HOME"] = "relative/ignored";
-  d = resolve_data_folders("id", env);
-  ASSERT_TRUE(d.ok());
-  EXPECT_EQ(d.value().roaming, "/data/id");
-  EXPECT_EQ(d.value().local, "/home/u/.local/state/id");
+  vars = {{"RVB_DEVTOOLS", ""}, {"RVB_LOG", "debug"}, {"RVB_REPORT_FIRST_PAINT", "1"}, {"RVB_AUTOMATION", "1"}};
+  apply_host_settings(read_host_settings(env), options);
+  EXPECT_TRUE(options.developer_tools && options.log_console && options.report_first_paint && options.automation);
 
-  vars = {};
-  EXPECT_FALSE(resolve_data_folders("id", env).ok());
-}
-
-TEST(DataFolders, CreatesBothOrFailsWithTheSystemsText) {
-  auto root = std::filesystem::temp_directory_path() / ("rvb-folders-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
-  DataFolders folders{root / "share/id", root / "state/id"};
-  ASSERT_TRUE(create_data_folders(folders).ok());
-  EXPECT_TRUE(std::filesystem::is_directory(folders.roaming));
-  EXPECT_TRUE(std::filesystem::is_directory(folders.local));
-  ASSERT_TRUE(create_data_folders(folders).ok());  // again at every start
-
-  std::ofstream(root / "file") << "x";
-  auto blocked = create_data_folders({root / "file/share", root / "state/id"});
-  ASSERT_FALSE(blocked.ok());
-  EXPECT_EQ(blocked.error(), std::make_error_code(std::errc::not_a_directory).message());
-  std::filesystem::remove_all(root);
+  // The two test switches need exactly "1".
+  vars = {{"RVB_REPORT_FIRST_PAINT", "yes"}, {"RVB_AUTOMATION", "0"}};
+  apply_host_settings(read_host_settings(env), options);
+  EXPECT_FALSE(options.report_first_paint || options.automation);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-# The host request channel: refusals, argument checks, operations, worker pool.
+# The host request channel: refusals, argument checks, operations, worker pool,
+# the reply rules.
 rvb_add_test(bridge_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bridge/fake_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bridge/channel_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bridge/operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bridge/vault_requests_test.cpp
-  LIBS rvb_bridge_core)
+    ${CMAKE_CURRENT_LIST_DIR}/bridge/reply_test.cpp
+  LIBS rvb_bridge_core rvb_bridge_reply)
 
 # The channel as an application service, with a recording window host.
 if(TARGET rvb_app)

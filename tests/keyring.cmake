@@ -8,7 +8,7 @@ rvb_add_test(keyring_test
 
 # Run through the private keyring wrapper, and once more with no reachable bus.
 add_executable(keyring_secret_service_test ${dir}/keyring_secret_service_test.cpp)
-target_link_libraries(keyring_secret_service_test PRIVATE rvb_keyring_secret GTest::gtest GTest::gtest_main)
+target_link_libraries(keyring_secret_service_test PRIVATE rvb_platform_credentials GTest::gtest GTest::gtest_main)
 pkg_check_modules(RVB_TEST_LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(keyring_secret_service_test PRIVATE PkgConfig::RVB_TEST_LIBSECRET)
 add_test(NAME keyring_secret_service

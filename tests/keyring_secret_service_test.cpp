@@ -10,7 +10,7 @@
 
 #include "keyring/credential_encoding.h"
 #include "keyring/password_command.h"
-#include "keyring/platform_store.h"
+#include "platform/credential_store.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class SecretService : public testing::Test {
 };
 
 TEST_F(SecretService, CommandStoresTheUtf16BlobAndReturnsItLater) {
-  const auto store = keyring::make_platform_credential_store();
+  const auto store = rvb::platform::make_credential_store();
   const auto absent = store->read(keyring::kCredentialTarget);
   ASSERT_TRUE(std::holds_alternative<keyring::CredentialError>(absent));
   EXPECT_EQ(std::get<keyring::CredentialError>(absent).kind, keyring::CredentialError::Kind::no_entry);
@@ -57,13 +57,13 @@ TEST_F(SecretService, CommandStoresTheUtf16BlobAndReturnsItLater) {
   EXPECT_EQ(raw, std::string(expected.begin(), expected.end()));
 
   // A new store object (as in a new process) returns the first password.
-  const auto second = keyring::get_or_create_stronghold_password(*keyring::make_platform_credential_store(), kHexB);
+  const auto second = keyring::get_or_create_stronghold_password(*rvb::platform::make_credential_store(), kHexB);
   ASSERT_TRUE(second.ok()) << second.error();
   EXPECT_EQ(second.value(), kHexA);
 }
 
 TEST_F(SecretService, CredentialsWrittenByAnotherTool) {
-  const auto store = keyring::make_platform_credential_store();
+  const auto store = rvb::platform::make_credential_store();
   // Three bytes: not UTF-16.
   ASSERT_EQ(shell("printf abc | secret-tool store --label=other target stronghold-password.ravelbloom-desktop"), 0);
   const auto odd = keyring::get_or_create_stronghold_password(*store, kHexA);
@@ -85,14 +85,14 @@ TEST_F(SecretService, CredentialsWrittenByAnotherTool) {
 TEST(SecretServiceLocked, ALockedItemIsAFailureAndNoNewPasswordIsWritten) {
   if (!on_private_keyring() || std::getenv("DISPLAY")) GTEST_SKIP() << "needs the private keyring and no display";
   shell("secret-tool clear target stronghold-password.ravelbloom-desktop");
-  const auto store = keyring::make_platform_credential_store();
+  const auto store = rvb::platform::make_credential_store();
   ASSERT_EQ(keyring::get_or_create_stronghold_password(*store, kHexA).value(), kHexA);
   ASSERT_EQ(shell("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
                   "--method org.freedesktop.Secret.Service.Lock "
                   "\"[objectpath '/org/freedesktop/secrets/collection/login']\" > /dev/null"),
             0);
 
-  const auto locked = keyring::make_platform_credential_store();
+  const auto locked = rvb::platform::make_credential_store();
   const auto read = locked->read(keyring::kCredentialTarget);
   ASSERT_TRUE(std::holds_alternative<keyring::CredentialError>(read));
   EXPECT_NE(std::get<keyring::CredentialError>(read).kind, keyring::CredentialError::Kind::no_entry);
@@ -119,7 +119,7 @@ TEST(SecretServiceLocked, ALockedItemIsAFailureAndNoNewPasswordIsWritten) {
 TEST(SecretServiceUnreachable, FailsWithThePlatformFailureDescription) {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (!bus || std::string(bus) != kUnreachableBus) GTEST_SKIP() << "needs DBUS_SESSION_BUS_ADDRESS=" << kUnreachableBus;
-  const auto result = keyring::get_or_create_stronghold_password(*keyring::make_platform_credential_store(), kHexA);
+  const auto result = keyring::get_or_create_stronghold_password(*rvb::platform::make_credential_store(), kHexA);
   ASSERT_FALSE(result.ok());
   EXPECT_TRUE(result.error().starts_with("Could not read Stronghold password: Platform secure storage failure: "))
       << result.error();

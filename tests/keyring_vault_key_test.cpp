@@ -130,8 +130,8 @@ TEST_F(KeyTest, SaltsOfTheWrongLengthAreSetAsideAndReplaced) {
 }
 
 TEST_F(KeyTest, InstallCreatesBothFoldersAndBindsTheSaltToTheLocalOne) {
-  const keyring::DataFolders folders{dir_ / "local" / "example.ravelbloom.desktop",
-                                     dir_ / "roaming" / "example.ravelbloom.desktop"};
+  const keyring::DataFolders folders{.local = dir_ / "local" / "example.ravelbloom.desktop",
+                                     .roaming = dir_ / "roaming" / "example.ravelbloom.desktop"};
   const auto service = keyring::install_vault(folders);
   ASSERT_TRUE(service.ok()) << service.error();
   EXPECT_TRUE(fs::is_directory(folders.local));
@@ -168,7 +168,7 @@ TEST_F(KeyTest, InstallCreatesBothFoldersAndBindsTheSaltToTheLocalOne) {
 }
 
 TEST_F(KeyTest, InstallRemovesTemporariesOfInterruptedSaves) {
-  const keyring::DataFolders folders{dir_ / "local", dir_ / "roaming"};
+  const keyring::DataFolders folders{.local = dir_ / "local", .roaming = dir_ / "roaming"};
   fs::create_directories(folders.local);
   fs::create_directories(folders.roaming);
   std::ofstream(folders.roaming / ".ravelbloom-auth.stronghold.tmp-Q1w2E3") << "a whole encrypted vault";
@@ -182,9 +182,9 @@ TEST_F(KeyTest, InstallRemovesTemporariesOfInterruptedSaves) {
 
 TEST_F(KeyTest, InstallFailsWithTheSystemsText) {
   std::ofstream(dir_ / "file") << "x";
-  const auto service = keyring::install_vault({dir_ / "file" / "local", dir_ / "roaming"});
+  const auto service = keyring::install_vault({.local = dir_ / "file" / "local", .roaming = dir_ / "roaming"});
   ASSERT_FALSE(service.ok());
-  EXPECT_EQ(service.error(), "Could not create " + (dir_ / "file" / "local").string() + ": Not a directory");
+  EXPECT_EQ(service.error(), "Not a directory");
 }
 
 }  // namespace

@@ -4,15 +4,16 @@
 #include "app/application.h"
 
 #include "app/context_thread.h"
-#include "app/data_folders.h"
 #include "app/panic.h"
-
-#include <cstdlib>
 
 namespace rvb::app {
 
 App::App(const Context& context, platform::Backend& backend, ServiceRegistry& services, CommandHandler command)
-    : context_(context), backend_(backend), services_(services), command_(std::move(command)) {}
+    : context_(context),
+      backend_(backend),
+      services_(services),
+      command_(std::move(command)),
+      folders_(platform::resolve_data_folders(context.identifier)) {}
 
 Result<void> App::register_service(std::shared_ptr<Service> service) {
   services_.add(service);
@@ -22,11 +23,6 @@ Result<void> App::register_service(std::shared_ptr<Service> service) {
 std::optional<Result<nlohmann::json>> App::run_command(std::string_view command, const nlohmann::json& args) {
   if (!command_) return std::nullopt;
   return command_(command, args, *this);
-}
-
-DataFolders App::data_folders() const {
-  auto folders = resolve_data_folders(context_.identifier, [](const char* name) { return std::getenv(name); });
-  return folders ? folders.value() : DataFolders{};
 }
 
 Builder& Builder::service(std::shared_ptr<Service> service) {

@@ -17,6 +17,7 @@
 #include "app/context.h"
 #include "core/result.h"
 #include "platform/backend.h"
+#include "platform/data_folders.h"
 
 namespace rvb::app {
 
@@ -65,10 +66,7 @@ using CommandHandler = std::function<std::optional<Result<nlohmann::json>>(
 using StartupHook = std::function<Result<void>(App& app)>;
 
 // The host's two data folders (roaming: the vault; local: the salt file).
-struct DataFolders {
-  std::filesystem::path roaming;
-  std::filesystem::path local;
-};
+using DataFolders = platform::DataFolders;
 
 // What services, the command and the hook see of the running application.
 class App {
@@ -83,13 +81,15 @@ class App {
   // nullopt when no command handler answers `command`.
   std::optional<Result<nlohmann::json>> run_command(std::string_view command,
                                                     const nlohmann::json& args);
-  DataFolders data_folders() const;
+  // Resolved once, when the application is built.
+  const Result<DataFolders>& data_folders() const { return folders_; }
 
  private:
   const Context& context_;
   platform::Backend& backend_;
   ServiceRegistry& services_;
   CommandHandler command_;
+  Result<DataFolders> folders_;
 };
 
 using BackendFactory =

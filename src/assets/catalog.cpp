@@ -89,20 +89,4 @@ Result<Asset> Catalog::lookup(std::string_view request_path) const {
   return asset;
 }
 
-std::string origin_of(std::string_view url) {
-  std::size_t scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
-  std::size_t authority_start = scheme_end + 3;
-  std::size_t authority_end = url.find_first_of("/?#", authority_start);
-  std::string_view authority = url.substr(authority_start, authority_end == std::string_view::npos
-                                                              ? std::string_view::npos
-                                                              : authority_end - authority_start);
-  std::size_t at = authority.rfind('@');
-  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
-  if (authority.empty()) return {};
-  std::string out(url.substr(0, scheme_end));
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out + "://" + std::string(authority);
-}
-
 }  // namespace rvb::assets

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "assets/embedded_table.h"
+#include "core/origin.h"
 #include "core/result.h"
 
 namespace rvb::assets {
@@ -71,8 +72,7 @@ bool is_valid_utf8(std::string_view bytes);
 // Content type: the data's signature first, then the path's extension.
 std::string content_type_for(std::string_view path, std::string_view data);
 
-// scheme://host[:port] of an absolute URL; empty for a relative one.
-std::string origin_of(std::string_view url);
+using rvb::origin_of;
 
 // One fresh unsigned 64-bit number from the system's secure random source.
 std::uint64_t secure_random_u64();

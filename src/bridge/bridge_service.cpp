@@ -76,7 +76,10 @@ class BridgeService : public app::Service {
   HostPorts ports(app::App& app) {
     HostPorts p;
     p.version = app.context().version;
-    p.app_data_dir = [&app] { return app.data_folders().roaming.string(); };
+    p.app_data_dir = [&app] {
+      const auto& folders = app.data_folders();
+      return folders ? folders.value().roaming.string() : std::string();
+    };
     p.open_uri = [&app](std::string_view uri) { return app.window_host().open_uri(uri); };
     p.vault = [&app]() -> std::shared_ptr<vault::VaultService> {
       auto entry = app.services().find_as<VaultAppService>(kVaultServiceName);

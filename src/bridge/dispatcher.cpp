@@ -1,37 +1,8 @@
 #include "bridge/dispatcher.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace rvb::bridge {
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-bool valid_scheme(std::string_view scheme) {
-  if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
-  return std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
-}
-
-}  // namespace
-
-std::string origin_of(std::string_view url) {
-  const auto colon = url.find(':');
-  if (colon == std::string_view::npos || !valid_scheme(url.substr(0, colon))) return {};
-  if (url.substr(colon + 1, 2) != "//") return {};
-  const auto rest = url.substr(colon + 3);
-  const auto authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (authority.empty()) return {};
-  return lower(url.substr(0, colon)) + "://" + lower(authority);
-}
-
 bool sender_allowed(const Sender& sender) {
   return sender.main_frame_of_main_window && origin_of(sender.frame_uri) == kUiOrigin;
 }

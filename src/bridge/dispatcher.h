@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "bridge/capability.h"
+#include "core/origin.h"
 
 namespace rvb::bridge {
 
-inline constexpr std::string_view kUiOrigin = "ravelbloom-ui://app";
+using rvb::kUiOrigin;
+using rvb::origin_of;
 inline constexpr std::string_view kMainWindow = "main";
 
 // Where a request came from, as the platform (not the page) reports it.
@@ -19,9 +21,6 @@ struct Sender {
   std::string frame_uri;
   bool main_frame_of_main_window = false;
 };
-
-// scheme "://" authority of an absolute URL, lower-cased; empty when it has none.
-std::string origin_of(std::string_view url);
 
 // Only the top document of the window `main`, served from the UI's own origin, may call.
 bool sender_allowed(const Sender& sender);

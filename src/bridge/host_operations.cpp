@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/path_style.h"
+
 namespace rvb::bridge {
 
 Outcome resolve_directory(std::int64_t directory, const std::string& app_data_dir) {
@@ -13,21 +15,7 @@ Outcome resolve_directory(std::int64_t directory, const std::string& app_data_di
 }
 
 std::string join_paths(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (out.empty()) {
-      out = part;
-    } else if (out.back() == '/' && part.front() == '/') {
-      out += part.substr(1);
-    } else if (out.back() == '/' || part.front() == '/') {
-      out += part;
-    } else {
-      out += '/';
-      out += part;
-    }
-  }
-  return out;
+  return platform::join_paths(parts, platform::native_path_style());
 }
 
 bool url_in_opener_scope(std::string_view url) {

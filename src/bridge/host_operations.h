@@ -16,7 +16,8 @@ inline constexpr std::int64_t kAppDataDirectory = 14;
 // The host's own application-data folder for directory 14; other folders are not offered.
 Outcome resolve_directory(std::int64_t directory, const std::string& app_data_dir);
 
-// Joins the parts with "/", without doubling a separator at a seam; empty parts are skipped.
+// Joins the parts with the platform's separator ("/" here, "\\" on Windows),
+// without doubling a separator at a seam; empty parts are skipped.
 std::string join_paths(const std::vector<std::string>& parts);
 
 // The opener's scope: http:, https:, mailto: and tel: URLs, and nothing that

@@ -1,14 +1,19 @@
 #include "bridge/scripts.h"
 
+#include <string>
+
+#include "core/origin.h"
+
 namespace rvb::bridge {
 namespace {
 
 // Both scripts check where they run even though the platform injects them only
 // into top documents of the UI origin: a mistake there must not hand the bridge
 // to another page.
-constexpr std::string_view kGuard = R"JS(
-  if (window.top !== window || location.protocol !== 'ravelbloom-ui:' || location.host !== 'app') return;
-)JS";
+std::string guard() {
+  return "\n  if (window.top !== window || location.protocol !== '" + std::string(kUiScheme) +
+         ":' || location.host !== '" + std::string(kUiHost) + "') return;\n";
+}
 
 constexpr std::string_view kBridgeHead = R"JS((function () {
   'use strict';)JS";
@@ -73,7 +78,7 @@ constexpr std::string_view kLinkClickBody = R"JS(
 
 std::string bridge_script(std::string_view post_function) {
   std::string s(kBridgeHead);
-  s += kGuard;
+  s += guard();
   s += "  var post;\n  try { post = (";
   s += post_function;
   s += "); } catch (e) { return; }\n";
@@ -83,7 +88,7 @@ std::string bridge_script(std::string_view post_function) {
 
 std::string link_click_script() {
   std::string s(kLinkClick);
-  s += kGuard;
+  s += guard();
   s += kLinkClickBody;
   return s;
 }

@@ -1,34 +1,21 @@
 #include "keyring/vault_key.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <memory>
 #include <mutex>
 
 #include <argon2.h>
 #include <openssl/evp.h>
 
+#include "platform/system_random.h"
 #include "vault/atomic_file.h"
 
 namespace keyring {
 namespace {
 
-rvb::Result<void> system_random(std::span<std::uint8_t> out) {
-  std::size_t filled = 0;
-  while (filled < out.size()) {
-    const ssize_t n = ::getrandom(out.data() + filled, out.size() - filled, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return rvb::fail("the system random source failed");
-    filled += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 // The first bytes of a ChaCha20 stream keyed by 32 bytes of system randomness.
 rvb::Result<vault::Bytes> chacha20_random(std::size_t length) {
   vault::SecretBytes seed(32);
-  if (auto r = system_random(seed); !r) return rvb::fail(r.error());
+  if (auto r = rvb::platform::fill_system_random(seed); !r) return rvb::fail(r.error());
   const std::uint8_t iv[16] = {};  // block counter 0, nonce 0: the seed is used once
   vault::Bytes zeros(length), out(length);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();

@@ -9,9 +9,8 @@ namespace keyring {
 rvb::Result<std::shared_ptr<vault::VaultService>> install_vault(const DataFolders& folders) {
   for (const auto& folder : {folders.local, folders.roaming}) {
     if (folder.empty()) return rvb::fail("A data folder could not be resolved");
-    if (auto created = vault::create_private_folders(folder); !created) {
-      return rvb::fail("Could not create " + folder.string() + ": " + created.error());
-    }
+    // The operating system's text alone: the start-up hook's failure names it.
+    if (auto created = rvb::platform::create_private_folder(folder); !created) return rvb::fail(created.error());
   }
   // Whole encrypted vaults of saves that a crash interrupted.
   vault::remove_stale_temporaries(folders.roaming / kVaultFileName);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/result.h"
+#include "platform/data_folders.h"
 #include "vault/vault_service.h"
 
 namespace keyring {
@@ -13,10 +14,7 @@ namespace keyring {
 inline constexpr const char* kSaltFileName = "stronghold-salt.txt";
 inline constexpr const char* kVaultFileName = "ravelbloom-auth.stronghold";
 
-struct DataFolders {
-  std::filesystem::path local;    // holds the salt file
-  std::filesystem::path roaming;  // holds the vault file
-};
+using DataFolders = rvb::platform::DataFolders;
 
 // Creates both folders (with missing parents, owner only), removes temporary
 // files of interrupted saves, and returns the vault service whose key

@@ -36,6 +36,14 @@ struct BackendOptions {
   std::string cache_dir;
   // The embedded UI the private scheme answers from; outlives the backend.
   const assets::Catalog* assets = nullptr;
+  // The product's name and version ("4.0.0"), as the web view's automation reports them.
+  std::string product_name;
+  std::string version;
+  // Development and test switches (app/host_settings.h reads them).
+  bool developer_tools = false;     // the web inspector, in debug builds only
+  bool log_console = false;         // the page's console on stdout
+  bool report_first_paint = false;  // the first-paint probe for benchmarks
+  bool automation = false;          // WebDriver may drive the window (tests)
 };
 
 class Backend {

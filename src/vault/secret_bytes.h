@@ -4,15 +4,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if __has_include(<openssl/crypto.h>)
 #include <openssl/crypto.h>
+#define RVB_HAVE_OPENSSL_CLEANSE 1
+#endif
 
 namespace vault {
+
+// OpenSSL's cleanse where the build has OpenSSL; otherwise (the Windows
+// credential layer, built without it) a memset through a volatile pointer,
+// which the compiler may not drop as a dead store.
+inline void secure_zero(void* p, std::size_t n) {
+#ifdef RVB_HAVE_OPENSSL_CLEANSE
+  OPENSSL_cleanse(p, n);
+#else
+  static void* (*const volatile zero)(void*, int, std::size_t) = std::memset;
+  zero(p, 0, n);
+#endif
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,7 +42,7 @@ struct WipingAllocator {
   WipingAllocator(const WipingAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
   void deallocate(T* p, std::size_t n) noexcept {
-    OPENSSL_cleanse(p, n * sizeof(T));
+    secure_zero(p, n * sizeof(T));
     std::allocator<T>{}.deallocate(p, n);
   }
   template <typename U>
@@ -45,11 +61,11 @@ inline std::span<const std::uint8_t> as_bytes(std::string_view text) {
 
 // Clears a plain string or vector that held a secret before it is dropped.
 inline void wipe(std::string& s) {
-  OPENSSL_cleanse(s.data(), s.capacity());
+  secure_zero(s.data(), s.capacity());
   s.clear();
 }
 inline void wipe(Bytes& b) {
-  OPENSSL_cleanse(b.data(), b.capacity());
+  secure_zero(b.data(), b.capacity());
   b.clear();
 }
 

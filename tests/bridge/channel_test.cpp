@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
+#include "assets/catalog.h"
 #include "bridge/request.h"
 
 namespace rvb::bridge::testing {
@@ -141,6 +142,40 @@ TEST(Origins, OriginOfTakesSchemeAndAuthorityOnly) {
   EXPECT_EQ(origin_of("ravelbloom-ui:///index.html"), "");
   EXPECT_EQ(origin_of(""), "");
   EXPECT_EQ(origin_of("1ab://app/"), "");
+}
+
+// Where the content policy's parser and the sender check's parser used to
+// differ: host case, user information, an invalid scheme. There is one parser
+// now; these hold it to the URL standard's origin, and the sender check with it.
+TEST(Origins, OneParserForEveryCheck) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ravelbloom-ui://APP/index.html", "ravelbloom-ui://app"},
+      {"ravelbloom-ui://someone@app/index.html", "ravelbloom-ui://app"},
+      {"ravelbloom-ui://app@evil.example/", "ravelbloom-ui://evil.example"},
+      {"https://user:pw@H.Example:8443/x?y", "https://h.example:8443"},
+      {"1ab://app/", ""},
+      {"ravelbloom-ui:app/index.html", ""},
+      {"ravelbloom-ui://:8080/", ""},
+      {"ravelbloom-ui://user@/", ""},
+      {"/api", ""},
+  };
+  for (const auto& [url, origin] : cases) {
+    EXPECT_EQ(origin_of(url), origin) << url;
+    EXPECT_EQ(assets::origin_of(url), origin) << url;
+  }
+  const std::pair<const char*, bool> senders[] = {
+      {"ravelbloom-ui://app/index.html", true},
+      {"RAVELBLOOM-UI://APP/index.html", true},
+      {"ravelbloom-ui://someone@app/index.html", true},
+      {"ravelbloom-ui://app@evil.example/index.html", false},
+      {"ravelbloom-ui://app.evil.example/index.html", false},
+      {"https://app/index.html", false},
+  };
+  for (const auto& [uri, allowed] : senders) {
+    EXPECT_EQ(sender_allowed(Sender{uri, true}), allowed) << uri;
+    EXPECT_FALSE(sender_allowed(Sender{uri, false})) << uri;
+  }
+  EXPECT_EQ(std::string(kUiOrigin), std::string(kUiScheme) + "://" + std::string(kUiHost));
 }
 
 struct EnvelopeCase {

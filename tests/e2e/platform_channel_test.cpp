@@ -26,7 +26,11 @@ using namespace rvb;
 TEST(ScriptChannel, RoundTripsFromTheTopFrameOfTheUiOnly) {
   auto home = std::filesystem::temp_directory_path() / ("rvb-channel-" + std::to_string(::getpid()));
   assets::Catalog catalog(assets::channel_ui(), {"", "__RVB_SCRIPT_NONCE__", "__RVB_STYLE_NONCE__"});
-  platform::BackendOptions options{"test", (home / "profile").string(), (home / "cache").string(), &catalog};
+  platform::BackendOptions options;
+  options.app_identifier = "test";
+  options.profile_dir = (home / "profile").string();
+  options.cache_dir = (home / "cache").string();
+  options.assets = &catalog;
   auto backend = platform::gtk::make_backend(options);
   ASSERT_TRUE(backend.ok()) << backend.error();
   auto& host = backend.value()->window_host();

@@ -6,12 +6,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "assets/catalog.h"
+#include "core/origin.h"
 #include "platform/gtk/app_icon.h"
 #include "platform/gtk/first_paint_probe.h"
 #include "platform/gtk/missing_runtime.h"
@@ -31,13 +31,24 @@ void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(dat
 // WebKit starts a remote inspector server for every view when these are set.
 // WebKitWebDriver reaches the test-only automation mode through the first, so
 // that mode keeps it; nothing else does in a release build.
-void honour_inspector_switches_of_debug_builds_only() {
+void honour_inspector_switches_of_debug_builds_only(bool automation) {
   if (RVB_DEVELOPER_TOOLS) return;
   g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
-  if (!automation_requested()) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  if (!automation) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
 }
 
-bool developer_extras_requested() { return RVB_DEVELOPER_TOOLS && std::getenv("RVB_DEVTOOLS") != nullptr; }
+// "4.0.0" as major, minor, micro; missing or malformed parts are 0.
+std::array<guint64, 3> version_numbers(const std::string& version) {
+  std::array<guint64, 3> out{};
+  const char* p = version.c_str();
+  for (auto& n : out) {
+    char* end = nullptr;
+    n = g_ascii_strtoull(p, &end, 10);
+    if (end == p || *end != '.') break;
+    p = end + 1;
+  }
+  return out;
+}
 
 // Browser zoom hot keys (Ctrl with +, -, =, 0, and Ctrl with the wheel) are
 // swallowed before the web view sees them.
@@ -59,9 +70,9 @@ gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer) {
 // Files dropped on the window are taken here and never reach the page, which
 // would otherwise navigate to them.
 void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint time,
-                           gpointer) {
+                           gpointer log) {
   gchar** uris = gtk_selection_data_get_uris(data);
-  if (uris && std::getenv("RVB_LOG")) {
+  if (uris && log) {
     for (gchar** u = uris; *u; ++u) g_printerr("dropped file taken by the host: %s\n", *u);
   }
   g_strfreev(uris);
@@ -79,8 +90,8 @@ class GtkBackend final : public Backend, public WindowHost {
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_ui_scheme(context_, *options.assets);
     content_ = webkit_user_content_manager_new();
-    if (automation_requested()) enable_automation();
-    if (const char* probe = std::getenv("RVB_REPORT_FIRST_PAINT"); probe && std::strcmp(probe, "1") == 0) {
+    if (options.automation) enable_automation();
+    if (options.report_first_paint) {
       add_user_script(rvb::bench::kFirstPaintProbe);
       report_console_ = true;
     }
@@ -176,15 +187,14 @@ class GtkBackend final : public Backend, public WindowHost {
     return {};
   }
 
-  std::string ui_origin() const override { return std::string(kUiScheme) + "://" + kUiHost; }
+  std::string ui_origin() const override { return std::string(kUiOrigin); }
 
  private:
   void configure_settings() {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_enable_developer_extras(settings, developer_extras_requested());
-    // RVB_LOG shows the page's console (and content policy reports) on stdout.
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings,
-                                                                report_console_ || std::getenv("RVB_LOG") != nullptr);
+    webkit_settings_set_enable_developer_extras(settings, RVB_DEVELOPER_TOOLS && options_.developer_tools);
+    // The page's console (and content policy reports) on stdout.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, report_console_ || options_.log_console);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
     webkit_settings_set_enable_media_stream(settings, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
@@ -196,7 +206,8 @@ class GtkBackend final : public Backend, public WindowHost {
     gtk_drag_dest_unset(GTK_WIDGET(view_));
     static GtkTargetEntry targets[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
     gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, targets, 1, GDK_ACTION_COPY);
-    g_signal_connect(window_, "drag-data-received", G_CALLBACK(on_drag_data_received), nullptr);
+    g_signal_connect(window_, "drag-data-received", G_CALLBACK(on_drag_data_received),
+                     options_.log_console ? this : nullptr);
   }
 
   // Test-only: lets WebKitWebDriver attach to our own view.
@@ -205,9 +216,11 @@ class GtkBackend final : public Backend, public WindowHost {
     webkit_web_context_set_automation_allowed(context_, TRUE);
     g_signal_connect(context_, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
                                                                   gpointer self) {
+                       auto* backend = static_cast<GtkBackend*>(self);
+                       const auto version = version_numbers(backend->options_.version);
                        WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, "Ravelbloom");
-                       webkit_application_info_set_version(info, 4, 0, 0);
+                       webkit_application_info_set_name(info, backend->options_.product_name.c_str());
+                       webkit_application_info_set_version(info, version[0], version[1], version[2]);
                        webkit_automation_session_set_application_info(session, info);
                        webkit_application_info_unref(info);
                        g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*,
@@ -228,14 +241,9 @@ class GtkBackend final : public Backend, public WindowHost {
 
 }  // namespace
 
-bool automation_requested() {
-  const char* value = std::getenv("RVB_AUTOMATION");
-  return value && std::strcmp(value, "1") == 0;
-}
-
 Result<std::unique_ptr<Backend>> make_backend(const BackendOptions& options) {
   if (!options.assets) return fail("no embedded UI");
-  honour_inspector_switches_of_debug_builds_only();
+  honour_inspector_switches_of_debug_builds_only(options.automation);
   // The installed desktop entry is named after the identifier and gives it as
   // StartupWMClass; with the identifier as program name and class (WM_CLASS on
   // X11, the app id on Wayland) the desktop matches the window to our entry,

@@ -9,15 +9,9 @@
 
 namespace rvb::platform::gtk {
 
-inline constexpr const char* kUiScheme = "ravelbloom-ui";
-inline constexpr const char* kUiHost = "app";
 
 // Initialises GTK and checks the web view runtime. Without a usable runtime it
 // shows the missing-runtime dialog and fails.
 Result<std::unique_ptr<Backend>> make_backend(const BackendOptions& options);
-
-// True when the environment switches on the test-only automation mode
-// (RVB_AUTOMATION=1): WebKitWebDriver may then drive the window.
-bool automation_requested();
 
 }  // namespace rvb::platform::gtk

@@ -2,11 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <thread>
-
-#include "assets/catalog.h"
-#include "platform/gtk/gtk_backend.h"
+#include "bridge/script_reply.h"
+#include "core/origin.h"
 
 namespace rvb::platform::gtk {
 namespace {
@@ -36,70 +33,32 @@ std::string relay_source(const std::string& channel) {
          "})();\n";
 }
 
-class Reply final : public ScriptReply {
+// Carries one answer back to the page; the reply rules (first answer wins,
+// "no answer" for a dropped reply, delivery on the main loop) are the
+// bridge's OnceReply, which owns this and calls it on the main thread only.
+class Carrier final : public bridge::ReplyCarrier {
  public:
-  Reply(WebKitScriptMessageReply* reply, JSCContext* js, std::function<void(std::function<void()>)> post,
-        std::thread::id main_thread)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        js_(JSC_CONTEXT(g_object_ref(js))),
-        post_(std::move(post)),
-        main_thread_(main_thread) {}
+  Carrier(WebKitScriptMessageReply* reply, JSCContext* js)
+      : reply_(webkit_script_message_reply_ref(reply)), js_(JSC_CONTEXT(g_object_ref(js))) {}
 
-  ~Reply() override {
-    if (!answered_.exchange(true)) {
-      deliver(false, "no answer");
+  ~Carrier() override {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(js_);
+  }
+
+  void deliver(bool ok, std::string payload) override {
+    if (ok) {
+      JSCValue* value = jsc_value_new_from_json(js_, payload.c_str());
+      webkit_script_message_reply_return_value(reply_, value);
+      g_object_unref(value);
     } else {
-      release(reply_, js_);
+      webkit_script_message_reply_return_error_message(reply_, payload.c_str());
     }
-  }
-
-  void resolve_json(std::string json_value) override {
-    if (answered_.exchange(true)) return;
-    if (!nlohmann::json::accept(json_value)) {
-      deliver(false, "the host answered with invalid JSON");
-      return;
-    }
-    deliver(true, std::move(json_value));
-  }
-
-  void reject(std::string message) override {
-    if (answered_.exchange(true)) return;
-    deliver(false, std::move(message));
   }
 
  private:
-  static void release(WebKitScriptMessageReply* reply, JSCContext* js) {
-    // Only ever released on the main thread (see deliver).
-    if (reply) webkit_script_message_reply_unref(reply);
-    if (js) g_object_unref(js);
-  }
-
-  // Settles the promise on the main loop and releases the WebKit objects there.
-  void deliver(bool ok, std::string payload) {
-    WebKitScriptMessageReply* reply = std::exchange(reply_, nullptr);
-    JSCContext* js = std::exchange(js_, nullptr);
-    auto settle = [reply, js, ok, payload = std::move(payload)] {
-      if (ok) {
-        JSCValue* value = jsc_value_new_from_json(js, payload.c_str());
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-      } else {
-        webkit_script_message_reply_return_error_message(reply, payload.c_str());
-      }
-      release(reply, js);
-    };
-    if (std::this_thread::get_id() == main_thread_) {
-      settle();
-    } else {
-      post_(std::move(settle));
-    }
-  }
-
   WebKitScriptMessageReply* reply_;
   JSCContext* js_;
-  std::function<void(std::function<void()>)> post_;
-  std::thread::id main_thread_;
-  std::atomic<bool> answered_{false};
 };
 
 std::string string_property(JSCValue* object, const char* name) {
@@ -122,15 +81,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     message.body = string_property(value, "body");
     message.frame_uri = string_property(value, "uri");
   }
-  message.origin = assets::origin_of(message.frame_uri);
+  message.origin = origin_of(message.frame_uri);
   // The relay runs in top frames only; the message belongs to window "main"
   // when that window's view currently shows the document that sent it.
   WebKitWebView* view = context->main_view ? context->main_view() : nullptr;
   const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
   message.main_frame_of_main_window = shown && !message.frame_uri.empty() &&
-                                      assets::origin_of(shown) == message.origin;
-  auto answer = std::make_shared<Reply>(reply, jsc_value_get_context(value), context->post_to_main,
-                                        std::this_thread::get_id());
+                                      origin_of(shown) == message.origin;
+  auto answer = std::make_shared<bridge::OnceReply>(
+      std::make_unique<Carrier>(reply, jsc_value_get_context(value)), context->post_to_main);
   try {
     context->handler(std::move(message), answer);
   } catch (const std::exception& e) {
@@ -141,7 +100,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 }  // namespace
 
-std::string ui_document_pattern() { return std::string(kUiScheme) + "://" + kUiHost + "/*"; }
+std::string ui_document_pattern() { return std::string(kUiOrigin) + "/*"; }
 
 void install_channel(WebKitUserContentManager* manager, std::unique_ptr<ChannelContext> context) {
   const std::string signal = "script-message-with-reply-received::" + context->channel;

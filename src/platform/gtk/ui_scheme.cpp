@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/catalog.h"
+#include "core/origin.h"
 #include "platform/gtk/gtk_backend.h"
 
 namespace rvb::platform::gtk {
@@ -41,7 +42,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   // Only the one private host is ours; the path is then just a table key.
   GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
-  if (!uri || !host || std::string(host) != kUiHost) {
+  if (!uri || !host || std::string_view(host) != kUiHost) {
     if (uri) g_uri_unref(uri);
     fail_request(request, "unknown host");
     return;
@@ -59,12 +60,12 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_ui_scheme(WebKitWebContext* context, const assets::Catalog& catalog) {
-  webkit_web_context_register_uri_scheme(context, kUiScheme, on_request, const_cast<assets::Catalog*>(&catalog),
+  webkit_web_context_register_uri_scheme(context, std::string(kUiScheme).c_str(), on_request, const_cast<assets::Catalog*>(&catalog),
                                          nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   // Secure: local and session storage, crypto.subtle and WebAuthn need a secure context.
-  webkit_security_manager_register_uri_scheme_as_secure(security, kUiScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kUiScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kUiScheme).c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(kUiScheme).c_str());
 }
 
 }  // namespace rvb::platform::gtk

@@ -8,9 +8,10 @@
 
 #include "app/application.h"
 #include "app/context.h"
-#include "app/data_folders.h"
+#include "app/host_settings.h"
 #include "assets/catalog.h"
 #include "bridge/host_assembly.h"
+#include "platform/data_folders.h"
 #include "platform/gtk/gtk_backend.h"
 
 namespace rvb::assets {
@@ -19,16 +20,18 @@ const EmbeddedTable& bridge_probe_ui();  // generated from bridge_probe/ui
 
 namespace {
 
-const char* env(const char* name) { return std::getenv(name); }
-
 rvb::Result<std::unique_ptr<rvb::platform::Backend>> make_backend(const rvb::app::Context& context) {
-  auto folders = rvb::app::resolve_data_folders(context.identifier, env);
+  auto folders = rvb::platform::resolve_data_folders(context.identifier);
   if (!folders) return rvb::fail(folders.error());
   rvb::platform::BackendOptions options;
   options.app_identifier = context.identifier;
   options.profile_dir = (folders.value().local / "webview").string();
   options.cache_dir = (folders.value().local / "webview-cache").string();
   options.assets = context.assets;
+  options.product_name = context.product_name;
+  options.version = context.version;
+  rvb::app::apply_host_settings(rvb::app::read_host_settings([](const char* name) { return std::getenv(name); }),
+                                options);
   return rvb::platform::gtk::make_backend(options);
 }
 

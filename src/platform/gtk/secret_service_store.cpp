@@ -12,9 +12,15 @@
 #include <optional>
 
 #include "keyring/password_command.h"
-#include "keyring/platform_store.h"
+#include "platform/credential_store.h"
 
-namespace keyring {
+namespace rvb::platform {
+using keyring::CredentialError;
+using keyring::CredentialRecord;
+using keyring::CredentialResult;
+using keyring::Done;
+using keyring::kCredentialService;
+using keyring::kCredentialUser;
 namespace {
 
 const SecretSchema* credential_schema() {
@@ -53,7 +59,7 @@ Attributes attributes(std::initializer_list<std::pair<const char*, const std::st
   return table;
 }
 
-class SecretServiceStore final : public CredentialStore {
+class SecretServiceStore final : public keyring::CredentialStore {
  public:
   SecretServiceStore() : cancellable_(g_cancellable_new()) {}
   ~SecretServiceStore() override {
@@ -143,6 +149,6 @@ class SecretServiceStore final : public CredentialStore {
 
 }  // namespace
 
-std::unique_ptr<CredentialStore> make_platform_credential_store() { return std::make_unique<SecretServiceStore>(); }
+std::unique_ptr<keyring::CredentialStore> make_credential_store() { return std::make_unique<SecretServiceStore>(); }
 
-}  // namespace keyring
+}  // namespace rvb::platform

@@ -5,14 +5,12 @@
 // cache home, whose contents may be cleared and would take the vault's key
 // with them.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "app/application.h"
-#include "core/result.h"
+#include "platform/data_folders.h"
 
-namespace rvb::app {
+namespace rvb::platform::gtk {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
@@ -20,11 +18,10 @@ using EnvLookup = std::function<const char*(const char*)>;
 // ~/.local/state), each followed by the identifier. Relative XDG values are
 // ignored, as the XDG rules require; fails when neither they nor $HOME give an
 // absolute folder.
-Result<DataFolders> resolve_data_folders(const std::string& identifier, const EnvLookup& env);
+Result<DataFolders> resolve_xdg_folders(const std::string& identifier, const EnvLookup& env);
 
-// Creates the local folder, then the roaming folder, with missing parents,
-// all with mode 0700 whatever the umask (they hold the vault and its salt);
-// fails with the operating system's error text.
-Result<void> create_data_folders(const DataFolders& folders);
+// $XDG_CACHE_HOME (default ~/.cache) followed by the identifier: the web
+// view's caches, which may be cleared.
+Result<std::filesystem::path> resolve_xdg_cache(const std::string& identifier, const EnvLookup& env);
 
-}  // namespace rvb::app
+}  // namespace rvb::platform::gtk
