@@ -359,7 +359,8 @@ describe('tap presses in the frame', () => {
         <MainShell layers={layers} />
       </Providers>,
     );
-    await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled());
+    // The tap screen's code loads on demand the first time the tab shows.
+    await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled(), { timeout: 5000 });
     const frameRenders = counter.frame;
     for (let i = 0; i < 5; i++) press();
     expect(screen.getByTestId('tap-remaining')).toHaveTextContent('495');
