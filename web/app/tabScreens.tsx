@@ -14,8 +14,8 @@ function lazyScreen<M extends Record<K, ComponentType<any>>, K extends keyof M &
   return lazy<M[K]>(() => load().then((module) => ({ default: module[name] })));
 }
 
-const DashboardScreen = lazyScreen(() => import('../earning/DashboardScreen'), 'DashboardScreen');
-const TapScreen = lazyScreen(() => import('../earning/TapScreen'), 'TapScreen');
+const DashboardScreen = lazyScreen(() => import('../earning'), 'DashboardScreen');
+const TapScreen = lazyScreen(() => import('../earning'), 'TapScreen');
 const TasksScreen = lazyScreen(() => import('../tasks'), 'TasksScreen');
 const ReferralsScreen = lazyScreen(() => import('../tasks'), 'ReferralsScreen');
 const AccountSettingsScreen = lazyScreen(() => import('../settings'), 'AccountSettingsScreen');
