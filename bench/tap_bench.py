@@ -161,6 +161,8 @@ def real_presses(session, x, y, count=200):
 
 
 def measure(session):
+    # The load runs 11.5 s of page time; a busy machine stretches it.
+    session._call("POST", f"/session/{session.id}/timeouts", {"script": 180000})
     x, y = session.execute(INSTRUMENT, '[data-testid="tap-remaining"]')
     time.sleep(1.0)
     real = real_presses(session, x, y)
