@@ -35,7 +35,7 @@ export function FrameStack({ layers, session, activeTab, setActiveTab, dashboard
   const frozen = isFrozenUser(user);
   const userId = user.id ?? '';
   const renderTab = () => (
-    <TabScreenSlot tab={activeTab}>
+    <TabScreenSlot key={activeTab}>
       {tabScreens[activeTab]?.({ tab: activeTab, dashboard, user, locked, setActiveTab, setTheme, onUserUpdated: setUser }) ?? null}
     </TabScreenSlot>
   );

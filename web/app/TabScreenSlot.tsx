@@ -27,7 +27,6 @@ function ScreenLoadFailed({ onReload }: { onReload(): void }) {
 }
 
 interface BoundaryProps {
-  tab: string;
   children: ReactNode;
   onReload(): void;
 }
@@ -39,11 +38,6 @@ class ScreenLoadBoundary extends Component<BoundaryProps, { failed: boolean }> {
     return { failed: true };
   }
 
-  // A failed screen does not stick to the next tab.
-  componentDidUpdate(previous: BoundaryProps) {
-    if (previous.tab !== this.props.tab && this.state.failed) this.setState({ failed: false });
-  }
-
   render() {
     return this.state.failed ? <ScreenLoadFailed onReload={this.props.onReload} /> : this.props.children;
   }
@@ -51,9 +45,14 @@ class ScreenLoadBoundary extends Component<BoundaryProps, { failed: boolean }> {
 
 const reloadDocument = () => window.location.reload();
 
-export function TabScreenSlot({ tab, children, onReload = reloadDocument }: { tab: string; children: ReactNode; onReload?(): void }) {
+/**
+ * The caller keys it by tab: the previous tab's screen leaves at once (a
+ * boundary that suspends again would only hide it), and a failure does not
+ * stick to the next tab.
+ */
+export function TabScreenSlot({ children, onReload = reloadDocument }: { children: ReactNode; onReload?(): void }) {
   return (
-    <ScreenLoadBoundary tab={tab} onReload={onReload}>
+    <ScreenLoadBoundary onReload={onReload}>
       <Suspense fallback={<ScreenLoading />}>{children}</Suspense>
     </ScreenLoadBoundary>
   );
