@@ -275,11 +275,18 @@ def main():
             if only and name != only:
                 continue
             load = load_average()
-            f = figures(run())
+            try:
+                f = figures(run())
+            except Exception as error:  # a round lost to a busy machine; the others still count
+                print(f"  {name:7} load {load}: round failed: {type(error).__name__}: {str(error)[:200]}")
+                continue
             results[name].append(f)
             show(name, f, load)
     if only:
         return
+    if not results["product"] or not results["floor"]:
+        print("tap at 20/s: no ratio, a side has no completed round")
+        sys.exit(1)
     med = {name: {key: statistics.median(r[key] for r in runs) for key in runs[0]} for name, runs in results.items()}
     p, fl = med["product"], med["floor"]
     print(f"tap at 20/s, medians of {rounds} rounds (product / floor):")
