@@ -77,7 +77,7 @@ test-long: host sim
 	RVB_CORPUS_STRIDE=1 scripts/with-keyring xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
 	  /usr/bin/python3 -m unittest discover -s tests/e2e -p 'test_service_html.py' -v
 
-bench: host
+bench: host sim
 	scripts/bench
 
 fuzz:

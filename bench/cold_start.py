@@ -5,6 +5,13 @@ with a fresh profile. Run inside xvfb-run.
 
     python3 bench/cold_start.py <host binary> <minimal binary> [runs]
     python3 bench/cold_start.py --names release,development <binary> <binary> [runs]
+    python3 bench/cold_start.py --usable <host binary> <minimal binary> [runs]
+
+--usable compares, against the minimal program's first paint, the host's
+start to a sign-in form that takes input (no session) and to the signed-in
+dashboard showing its data (a stored session, copied afresh for each run).
+It needs the service stand-in at HOST_API and a Secret Service (run it inside
+scripts/with-keyring).
 """
 
 import os
@@ -16,9 +23,12 @@ import tempfile
 import time
 
 
-def first_paint_ms(binary):
+def first_paint_ms(binary, marker="rvb-first-paint ", home_template=None):
+    """Milliseconds from the start to the probe's `marker` line, and to the navigation's start."""
     home = tempfile.mkdtemp(prefix="rvb-bench-")
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+    if home_template:
+        shutil.copytree(home_template, home, dirs_exist_ok=True, symlinks=True)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
     env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
     start = time.time() * 1000.0
     # WebKitGTK writes console messages, the probe's line among them, to standard error.
@@ -27,13 +37,14 @@ def first_paint_ms(binary):
     try:
         deadline = time.time() + 60
         for line in process.stdout:
-            if "rvb-first-paint " in line:
-                fields = line.rsplit("rvb-first-paint ", 1)[1].split()
-                painted, navigation = float(fields[0]), float(fields[2])
+            if marker in line:
+                fields = line.rsplit(marker, 1)[1].split()
+                painted = float(fields[0])
+                navigation = float(fields[2]) if len(fields) > 2 else float("nan")
                 return painted - start, navigation - start
             if time.time() > deadline:
                 break
-        raise RuntimeError(f"{binary} reported no first paint")
+        raise RuntimeError(f"{binary} reported no {marker.strip()}")
     finally:
         process.terminate()
         try:
@@ -57,7 +68,56 @@ def compare(names, binaries, runs):
         print(f"  {name} runs:", " ".join(f"{t:.0f}" for t in times[name]))
 
 
+def signed_in_home(host):
+    """A home folder holding a stored session: signed in once through the automation mode."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+    from webdriver import Session
+    from test_host import ORIGIN, host_env
+    from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
+
+    home = tempfile.mkdtemp(prefix="rvb-bench-session-")
+    session = Session(host, host_env(home))
+    try:
+        session.get(ORIGIN + "/login")
+        session.wait_for("return document.querySelectorAll('input[type=password]').length > 0", timeout=60)
+        session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
+        session.wait_for("return !!document.querySelector('.dash[aria-busy=false]')", timeout=60)
+    finally:
+        session.close()
+    return home
+
+
+def usable(host, minimal, runs):
+    home = signed_in_home(host)
+    try:
+        first_paint_ms(minimal)  # warm the shared libraries once for all
+        times = {"minimal first paint": [], "sign-in form usable": [], "signed-in dashboard with data": []}
+        for _ in range(runs):
+            times["minimal first paint"].append(first_paint_ms(minimal)[0])
+            times["sign-in form usable"].append(first_paint_ms(host, "rvb-sign-in-usable ")[0])
+            times["signed-in dashboard with data"].append(
+                first_paint_ms(host, "rvb-dashboard-data ", home_template=home)[0])
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    floor = statistics.median(times["minimal first paint"])
+    print(f"start to a usable page, median of {runs} alternating runs (load {load_average()}):")
+    print(f"  minimal WebKitGTK first paint {floor:.0f} ms")
+    for name, target in (("sign-in form usable", 1.5), ("signed-in dashboard with data", 2.5)):
+        value = statistics.median(times[name])
+        print(f"  {name} {value:.0f} ms, ratio to the minimal first paint {value / floor:.2f} (target <= {target})")
+    for name, values in times.items():
+        print(f"    {name} runs:", " ".join(f"{t:.0f}" for t in values))
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
 def main():
+    if sys.argv[1] == "--usable":
+        usable(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 5)
+        return
     if sys.argv[1] == "--names":
         names = sys.argv[2].split(",")
         rest = sys.argv[3:]

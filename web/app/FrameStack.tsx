@@ -9,6 +9,7 @@ import type { FrameLayers } from './frameLayers';
 import type { SignedInUser } from './sessionFlows';
 import { unreadBadgeText } from './sessionRules';
 import { SignedInFrame } from './SignedInFrame';
+import { TabScreenSlot } from './TabScreenSlot';
 import { tabScreens } from './tabScreens';
 
 export interface FrameStackProps {
@@ -33,8 +34,11 @@ export function FrameStack({ layers, session, activeTab, setActiveTab, dashboard
   const { WalletLayer, UpdateGate, AppLock } = layers;
   const frozen = isFrozenUser(user);
   const userId = user.id ?? '';
-  const renderTab = () =>
-    tabScreens[activeTab]?.({ tab: activeTab, dashboard, user, locked, setActiveTab, setTheme, onUserUpdated: setUser }) ?? null;
+  const renderTab = () => (
+    <TabScreenSlot key={activeTab}>
+      {tabScreens[activeTab]?.({ tab: activeTab, dashboard, user, locked, setActiveTab, setTheme, onUserUpdated: setUser }) ?? null}
+    </TabScreenSlot>
+  );
   return (
     <WalletLayer>
       <UpdateGate>

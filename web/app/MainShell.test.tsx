@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { QueryClient } from '@tanstack/react-query';
@@ -307,6 +307,12 @@ describe('sign-out', () => {
 });
 
 describe('tap presses in the frame', () => {
+  // The tap screen's code loads on demand; load it once here, so a busy machine's
+  // first import does not eat into the test's own time.
+  beforeAll(async () => {
+    await import('../earning');
+  }, 60_000);
+
   // A service that starts free sessions and counts what its batches confirm.
   function tapServices() {
     const { services } = fakeServices();
@@ -359,7 +365,8 @@ describe('tap presses in the frame', () => {
         <MainShell layers={layers} />
       </Providers>,
     );
-    await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled());
+    // The tap screen's code loads on demand the first time the tab shows.
+    await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled(), { timeout: 15_000 });
     const frameRenders = counter.frame;
     for (let i = 0; i < 5; i++) press();
     expect(screen.getByTestId('tap-remaining')).toHaveTextContent('495');
@@ -391,5 +398,5 @@ describe('tap presses in the frame', () => {
     expect(remaining).toHaveTextContent('494');
     // Confirmed taps stay counted until the refreshed dashboard counts them: the figure never goes back up.
     expect(shown).toEqual(['495']);
-  });
+  }, 30_000); // loads the tap screen's code on demand first
 });

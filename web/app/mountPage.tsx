@@ -1,5 +1,7 @@
 import { StrictMode, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { timeoutManager } from '@tanstack/react-query';
+import { sharedTickTimeoutProvider } from '../shell/sharedTick';
 import { Providers } from './Providers';
 import { defaultServices } from './defaultServices';
 import '../shell/theme.css';
@@ -28,6 +30,8 @@ export function mountPage(page: ReactNode): void {
   if (!container) throw new Error('The document has no #root element.');
   document.documentElement.lang = 'en';
   declareThemeColors();
+  // Before the query cache exists: its refetch intervals run on the document's shared tick.
+  timeoutManager.setTimeoutProvider(sharedTickTimeoutProvider());
   createRoot(container).render(
     <StrictMode>
       <Providers services={defaultServices}>{page}</Providers>

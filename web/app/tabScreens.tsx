@@ -1,12 +1,26 @@
 // Which screen each tab shows under its page header: one line per screen.
-// Tabs without a line show the page header only.
-import type { ReactNode } from 'react';
+// Tabs without a line show the page header only. Each screen's code loads
+// when its tab is first shown, so the main document's first script stays the
+// same size as screens are added: name a screen here with `lazyScreen`, never
+// with a static import of its feature.
+import { lazy, type ComponentType, type ReactNode } from 'react';
 import type { Dashboard, UserRecord } from '../client/responses';
 import type { TabKey } from '../shell/navigation';
-import { DashboardScreen, TapScreen, useShellTap } from '../earning';
-import { ReferralsScreen, TasksScreen } from '../tasks';
-import { AccountSettingsScreen } from '../settings';
-import { AgreementDocumentTab, CmsDocumentTab } from '../info';
+import { useShellTap } from '../earning/ShellTapEngineProvider';
+
+/** A feature's screen, loaded on first render (under the frame's Suspense boundary). */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any -- any props: the table passes each its own
+function lazyScreen<M extends Record<K, ComponentType<any>>, K extends keyof M & string>(load: () => Promise<M>, name: K) {
+  return lazy<M[K]>(() => load().then((module) => ({ default: module[name] })));
+}
+
+const DashboardScreen = lazyScreen(() => import('../earning'), 'DashboardScreen');
+const TapScreen = lazyScreen(() => import('../earning'), 'TapScreen');
+const TasksScreen = lazyScreen(() => import('../tasks'), 'TasksScreen');
+const ReferralsScreen = lazyScreen(() => import('../tasks'), 'ReferralsScreen');
+const AccountSettingsScreen = lazyScreen(() => import('../settings'), 'AccountSettingsScreen');
+const CmsDocumentTab = lazyScreen(() => import('../info'), 'CmsDocumentTab');
+const AgreementDocumentTab = lazyScreen(() => import('../info'), 'AgreementDocumentTab');
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens

@@ -46,7 +46,7 @@ export function DashboardScreen({ dashboard, earningMode, setActiveTab }: Dashbo
   const sources = eligibleSources(eligibility.data);
 
   return (
-    <div className="dash">
+    <div className="dash" aria-busy={dashboard === null}>
       {openPayments > 0 && (
         <div className="card dash-banner" role="status">
           <div>

@@ -3,6 +3,7 @@
 // at the top, so on a narrow window it does not hide the header's buttons.
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { useServices } from '../services';
+import { sharedTick } from '../sharedTick';
 import { isDocumentHidden } from './documentState';
 
 const PERIOD_MS = 30_000;
@@ -56,12 +57,12 @@ export function MaintenanceBanner() {
       if (!isDocumentHidden()) void check();
     };
     void check();
-    const timer = window.setInterval(whenVisible, PERIOD_MS);
+    const timer = sharedTick.setInterval(whenVisible, PERIOD_MS);
     document.addEventListener('visibilitychange', whenVisible);
     window.addEventListener('focus', whenVisible);
     return () => {
       mounted = false;
-      window.clearInterval(timer);
+      sharedTick.clearInterval(timer);
       document.removeEventListener('visibilitychange', whenVisible);
       window.removeEventListener('focus', whenVisible);
     };

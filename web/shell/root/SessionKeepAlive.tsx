@@ -2,6 +2,7 @@
 // sees activity and an expired access token gets refreshed in time.
 import { useEffect } from 'react';
 import { useServices } from '../services';
+import { sharedTick } from '../sharedTick';
 import { isBrowserOnline, isDocumentHidden } from './documentState';
 
 const PERIOD_MS = 60_000;
@@ -23,12 +24,12 @@ export function SessionKeepAlive() {
       }
     };
     const trigger = () => void ping();
-    const timer = window.setInterval(trigger, PERIOD_MS);
+    const timer = sharedTick.setInterval(trigger, PERIOD_MS);
     document.addEventListener('visibilitychange', trigger);
     window.addEventListener('focus', trigger);
     window.addEventListener('online', trigger);
     return () => {
-      window.clearInterval(timer);
+      sharedTick.clearInterval(timer);
       document.removeEventListener('visibilitychange', trigger);
       window.removeEventListener('focus', trigger);
       window.removeEventListener('online', trigger);

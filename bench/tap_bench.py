@@ -1,0 +1,303 @@
+"""Tapping in the real host against its floor, in WebKitGTK under Xvfb.
+
+The product: the host in its automation mode, signed in against the service
+stand-in, on the tap screen. The floor: the bare WebKitGTK window of bench/
+(rvb_minimal_webview) with a page holding only a ring and a counter that each
+press updates. Both get the same two loads, driven through WebKitWebDriver:
+200 real presses (pointer actions), then 20 presses a second for 10 s
+dispatched inside the page. Rounds alternate product and floor, so the
+machine's load falls on both alike; the figures are medians over the rounds
+and the targets are ratios to the floor.
+
+Run inside scripts/with-keyring and xvfb-run, with the stand-in listening at
+HOST_API (scripts/bench does all three):
+
+    python3 bench/tap_bench.py <host binary> <minimal binary> [rounds]
+"""
+
+import json
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+
+from webdriver import Session  # noqa: E402
+from test_host import ORIGIN, host_env  # noqa: E402
+from test_update_notice import SIGN_IN, SIM  # noqa: E402
+
+EMAIL = "tap-bench@ravelbloom.example"
+PASSWORD = "tap-bench-password-1"
+TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
+
+# Records, for each press, pointer-down → the counter's change → the next
+# frame, and the time of every frame while recording. Same code on both pages.
+INSTRUMENT = """
+const [counterSelector] = arguments;
+const state = { samples: [], pending: null, frames: [], recording: false };
+window.__tapBench = state;
+window.addEventListener('pointerdown', (event) => { state.pending = { start: event.timeStamp }; }, { capture: true });
+new MutationObserver(() => {
+  const sample = state.pending;
+  if (!sample || sample.dom !== undefined) return;
+  sample.dom = performance.now() - sample.start;
+  requestAnimationFrame(() => { sample.frame = performance.now() - sample.start; state.samples.push(sample); });
+}).observe(document.querySelector(counterSelector), { childList: true, characterData: true, subtree: true });
+const loop = () => { if (state.recording) state.frames.push(performance.now()); requestAnimationFrame(loop); };
+requestAnimationFrame(loop);
+const box = document.querySelector('[data-testid="tap-button"]').getBoundingClientRect();
+return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];
+"""
+
+# 20 presses a second for 10 s, timed inside the page so the rate is exact.
+LOAD = """
+const done = arguments[arguments.length - 1];
+const state = window.__tapBench;
+state.samples = [];
+state.frames = [];
+state.recording = true;
+const button = document.querySelector('[data-testid="tap-button"]');
+const box = button.getBoundingClientRect();
+const init = { bubbles: true, cancelable: true, isPrimary: true, pointerType: 'mouse', pointerId: 1,
+               clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+let presses = 0;
+const start = performance.now();
+const timer = setInterval(() => {
+  button.dispatchEvent(new PointerEvent('pointerdown', init));
+  button.dispatchEvent(new PointerEvent('pointerup', init));
+  presses += 1;
+  if (presses < 200) return;
+  clearInterval(timer);
+  const seconds = (performance.now() - start) / 1000;
+  setTimeout(() => { state.recording = false; done({ presses, seconds, samples: state.samples, frames: state.frames }); }, 1500);
+}, 50);
+"""
+
+# The floor: the product's ring (an SVG track and arc) and counter, nothing else.
+FLOOR_PAGE = """
+document.head.innerHTML = '<style>' +
+  'html,body{margin:0;height:100%;background:#0b1020;color:#e8eaf2;font-family:sans-serif}' +
+  'body{display:flex;align-items:center;justify-content:center}' +
+  'button{position:relative;width:320px;height:320px;border-radius:50%;border:1px solid #2a3150;background:#141a30;color:inherit;font:inherit;padding:0}' +
+  'svg{position:absolute;inset:-6%;width:112%;height:112%;transform:rotate(-90deg);pointer-events:none}' +
+  'circle{fill:none;stroke-width:3.5}.track{stroke:#2a3150}.arc{stroke:#8b7cf6;stroke-linecap:round}' +
+  'span{font-size:2.2rem;font-weight:700;font-variant-numeric:tabular-nums}</style>';
+document.body.innerHTML = '<button type="button" data-testid="tap-button"><svg viewBox="0 0 100 100">' +
+  '<circle class="track" cx="50" cy="50" r="46"/><circle class="arc" cx="50" cy="50" r="46"/></svg>' +
+  '<span data-testid="tap-remaining"></span></button>';
+const length = 2 * Math.PI * 46;
+const counter = document.querySelector('[data-testid="tap-remaining"]');
+const arc = document.querySelector('.arc');
+let remaining = 100000;
+const show = () => {
+  counter.textContent = remaining.toLocaleString();
+  arc.setAttribute('stroke-dasharray', `${(length * remaining) / 100000} ${length}`);
+};
+show();
+document.querySelector('button').addEventListener('pointerdown', (event) => {
+  if (!event.isPrimary) return;
+  remaining -= 1;
+  show();
+});
+return true;
+"""
+
+
+def sim_call(method, path, body=None):
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(f"{SIM}/__sim{path}", data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as response:
+        return json.loads(response.read() or b"null")
+
+
+def descendants(pid):
+    found = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                for child in f.read().split():
+                    found += [int(child)] + descendants(int(child))
+    except OSError:
+        pass
+    return found
+
+
+def web_process(session):
+    for pid in descendants(session.driver.pid):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip().startswith("WebKitWebProces"):
+                    return pid
+        except OSError:
+            pass
+    raise RuntimeError("no web process found under the driver")
+
+
+def cpu_seconds(pid):
+    """All threads of the process, and its main (script) thread alone."""
+    def ticks(path):
+        with open(path) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * TICK_SECONDS
+    return ticks(f"/proc/{pid}/stat"), ticks(f"/proc/{pid}/task/{pid}/stat")
+
+
+def real_presses(session, x, y, count=200):
+    """Presses through the driver's pointer actions: real input events for the web view."""
+    actions = [{"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"}]
+    for i in range(count):
+        # Mostly quick presses, with a pause now and then so batches go out meanwhile.
+        actions += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
+                    {"type": "pause", "duration": 900 if i % 20 == 19 else 60}]
+    body = {"actions": [{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}]}
+    session._call("POST", f"/session/{session.id}/actions", body, timeout=120)
+    time.sleep(1.5)
+    return session.execute("return window.__tapBench.samples;")
+
+
+def measure(session):
+    # The load runs 11.5 s of page time; a busy machine stretches it.
+    session._call("POST", f"/session/{session.id}/timeouts", {"script": 180000})
+    x, y = session.execute(INSTRUMENT, '[data-testid="tap-remaining"]')
+    time.sleep(1.0)
+    real = real_presses(session, x, y)
+    pid = web_process(session)
+    before = cpu_seconds(pid)
+    load = session.execute_async(LOAD)
+    after = cpu_seconds(pid)
+    frames = load["frames"]
+    gaps = [b - a for a, b in zip(frames, frames[1:])]
+    return {
+        "real": real,
+        "load": load["samples"],
+        "presses": load["presses"],
+        "seconds": load["seconds"] + 1.5,
+        "frames": len(frames),
+        "gaps_over_100": sum(1 for g in gaps if g > 100),
+        "longest_gap": max(gaps, default=0.0),
+        "cpu": after[0] - before[0],
+        "script_cpu": after[1] - before[1],
+    }
+
+
+def product_round(binary):
+    home = tempfile.mkdtemp(prefix="rvb-tap-bench-")
+    session = Session(binary, host_env(home))
+    try:
+        try:
+            session.get(ORIGIN + "/login")
+            session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
+            session.execute(SIGN_IN, EMAIL, PASSWORD)
+            session.wait_for("return location.pathname === '/' && document.readyState === 'complete'", timeout=60)
+            session.wait_for("const b = [...document.querySelectorAll('nav button')]"
+                             ".find((n) => n.textContent.includes('Tap to Earn')); b?.click(); return !!b;", timeout=60)
+            session.wait_for("const b = document.querySelector('[data-testid=tap-button]');"
+                             "return !!b && !b.disabled && b.textContent.includes('TAP TO EARN');", timeout=60)
+        except Exception:
+            print("the tap screen did not become ready; the page shows:\n" + session.execute("return document.body.innerText;"))
+            raise
+        # Profiling aid: rules added to the page before measuring, such as
+        # `.tap-effect__particles { display: none }`, to price one effect at a time.
+        for rule in filter(None, os.environ.get("RVB_TAP_BENCH_RULES", "").split(";;")):
+            session.execute("document.styleSheets[0].insertRule(arguments[0], document.styleSheets[0].cssRules.length);", rule)
+        return measure(session)
+    finally:
+        session.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def floor_round(binary):
+    session = Session(binary, dict(os.environ))
+    try:
+        session.wait_for("return document.readyState === 'complete'")
+        session.execute(FLOOR_PAGE)
+        return measure(session)
+    finally:
+        session.close()
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    if not ordered:
+        return float("nan")
+    return ordered[min(len(ordered) - 1, max(0, int(-(-p * len(ordered) // 100)) - 1))]
+
+
+def figures(run):
+    load = run["load"]
+    return {
+        "counter_p95": percentile([s["dom"] for s in load], 95),
+        "frame_median": percentile([s["frame"] for s in load], 50),
+        "frame_p95": percentile([s["frame"] for s in load], 95),
+        "real_counter_p95": percentile([s["dom"] for s in run["real"]], 95),
+        "real_frame_median": percentile([s["frame"] for s in run["real"]], 50),
+        "real_frame_p95": percentile([s["frame"] for s in run["real"]], 95),
+        "frames": run["frames"],
+        "gaps_over_100": run["gaps_over_100"],
+        "longest_gap": run["longest_gap"],
+        "cpu": run["cpu"],
+        "script_cpu": run["script_cpu"],
+    }
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def show(name, f, load):
+    print(f"  {name:7} load {load}: 200 real presses: pointer-down → counter p95 {f['real_counter_p95']:.1f} ms, "
+          f"→ next frame median {f['real_frame_median']:.1f} / p95 {f['real_frame_p95']:.1f} ms")
+    print(f"  {'':7} 20/s for 10 s: {f['frames']} frames, gaps over 100 ms {f['gaps_over_100']} "
+          f"(longest {f['longest_gap']:.0f} ms), pointer-down → counter p95 {f['counter_p95']:.1f} ms, "
+          f"→ next frame median {f['frame_median']:.1f} / p95 {f['frame_p95']:.1f} ms, "
+          f"web process CPU {f['cpu']:.2f} s (script thread {f['script_cpu']:.2f} s)")
+
+
+def main():
+    host, minimal = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    only = os.environ.get("RVB_TAP_BENCH_ONLY")  # "product" or "floor", when working on one side
+    try:
+        sim_call("POST", "/users", {"email": EMAIL, "password": PASSWORD, "verified": True})
+    except urllib.error.HTTPError:
+        pass  # already there from an earlier run against the same stand-in
+    sim_call("POST", "/config", {"freeDailyHits": 100000})
+    results = {"product": [], "floor": []}
+    print(f"tap benchmark, {rounds} rounds alternating floor and product:")
+    for _ in range(rounds):
+        for name, run in (("floor", lambda: floor_round(minimal)), ("product", lambda: product_round(host))):
+            if only and name != only:
+                continue
+            load = load_average()
+            try:
+                f = figures(run())
+            except Exception as error:  # a round lost to a busy machine; the others still count
+                print(f"  {name:7} load {load}: round failed: {type(error).__name__}: {str(error)[:200]}")
+                continue
+            results[name].append(f)
+            show(name, f, load)
+    if only:
+        return
+    if not results["product"] or not results["floor"]:
+        print("tap at 20/s: no ratio, a side has no completed round")
+        sys.exit(1)
+    med = {name: {key: statistics.median(r[key] for r in runs) for key in runs[0]} for name, runs in results.items()}
+    p, fl = med["product"], med["floor"]
+    print(f"tap at 20/s, medians of {rounds} rounds (product / floor):")
+    print(f"  frames rendered {p['frames']:.0f} / {fl['frames']:.0f}: ratio {p['frames'] / fl['frames']:.2f} (target >= 0.9)")
+    print(f"  frame gaps over 100 ms {p['gaps_over_100']:.0f} / {fl['gaps_over_100']:.0f}, "
+          f"longest {p['longest_gap']:.0f} / {fl['longest_gap']:.0f} ms (target: none over 100 ms)")
+    print(f"  pointer-down → next frame p95 {p['frame_p95']:.1f} / {fl['frame_p95']:.1f} ms: "
+          f"ratio {p['frame_p95'] / fl['frame_p95']:.2f} (target <= 1.5)")
+    print(f"  pointer-down → counter p95 {p['counter_p95']:.1f} / {fl['counter_p95']:.1f} ms (target < 16 ms)")
+    print(f"  web process CPU {p['cpu']:.2f} / {fl['cpu']:.2f} s: ratio {p['cpu'] / max(fl['cpu'], 0.01):.2f} (target <= 2)")
+
+
+if __name__ == "__main__":
+    main()
