@@ -1,7 +1,7 @@
 // Package and boost catalog, payment methods, payment intents.
 import { PAYMENT_TOKENS, chainByKey, paymentMethods, paymentTokenById } from '../chains.js';
 import { badRequest, conflict, notFound, text } from '../http.js';
-import { activeBoosts, activePackage } from '../ledger.js';
+import { activeBoosts, activePackage, boostEffect } from '../ledger.js';
 import { fromMicros, toMicros } from '../money.js';
 import {
   activatePackage,
@@ -14,7 +14,7 @@ import {
 } from '../payments.js';
 import type { Context, Router } from '../router.js';
 import type { Sim } from '../sim.js';
-import type { PackagePlan, PaymentIntent, User } from '../state.js';
+import type { BoostOffer, PackagePlan, PaymentIntent, User } from '../state.js';
 import { paymentIntentView, userBoostView, userPackageView } from '../views.js';
 
 const ADDRESS = /^0x[0-9a-fA-F]{40}$/;
@@ -36,10 +36,19 @@ function blockedReason(sim: Sim, user: User): string | null {
   return null;
 }
 
+/** Why an open payment blocks a new one: still waiting for the transfer, or reported and being checked. */
+function openPaymentReason(existing: { status: string } | null, waiting: string, checking: string): string | null {
+  if (!existing) return null;
+  return existing.status === 'pending' ? waiting : checking;
+}
+
 function clientPackages(sim: Sim, user: User) {
   const existing = openIntentOf(sim, user, (i) => i.targetType === 'package');
   const active = activePackage(sim, user.id);
-  const reason = blockedReason(sim, user) ?? (existing ? 'pending_payment' : active ? 'active_package_exists' : null);
+  const reason =
+    blockedReason(sim, user) ??
+    openPaymentReason(existing, 'pending_payment_exists', 'package_payment_being_verified') ??
+    (active ? 'active_package_exists' : null);
   return {
     items: sim.state.packagePlans.map(planView),
     purchaseEligibility: { canBuyPackage: !blockedReason(sim, user) && !existing, reason, existingPaymentIntent: existing },
@@ -47,11 +56,23 @@ function clientPackages(sim: Sim, user: User) {
   };
 }
 
+/** Boost payments and boosts are limited per category: one open payment, and no weaker or equal boost on top of an active one. */
+const sameCategory = (sim: Sim, offer: BoostOffer) => (i: PaymentIntent) =>
+  i.targetType === 'boost' && sim.state.boostOffers.find((b) => b.key === i.targetKey)?.category === offer.category;
+
+function strongerBoostActive(sim: Sim, user: User, offer: BoostOffer): boolean {
+  const active = boostEffect(sim, user.id, offer.category);
+  return active > 1 && active >= Math.floor(Number(offer.effectValue));
+}
+
 function clientBoosts(sim: Sim, user: User) {
   return {
     items: sim.state.boostOffers.map((offer) => {
-      const existing = openIntentOf(sim, user, (i) => i.targetType === 'boost' && i.targetKey === offer.key);
-      const reason = blockedReason(sim, user) ?? (existing ? 'pending_payment' : null);
+      const existing = openIntentOf(sim, user, sameCategory(sim, offer));
+      const reason =
+        blockedReason(sim, user) ??
+        openPaymentReason(existing, 'boost_payment_pending', 'boost_payment_being_verified') ??
+        (strongerBoostActive(sim, user, offer) ? 'equal_or_stronger_boost_active' : null);
       return { ...offer, purchaseEligibility: { canBuy: !reason, reason, existingPaymentIntent: existing } };
     }),
     activeBoosts: activeBoosts(sim, user.id).map(userBoostView),
@@ -135,7 +156,10 @@ function createBoostIntent(ctx: Context) {
   const { sim, user, body } = ctx;
   const offer = sim.state.boostOffers.find((b) => b.key === text(body, 'boostKey'));
   if (!offer) throw notFound('Boost not found.');
-  refuseDuplicate(sim, user.id, (i) => i.targetType === 'boost' && i.targetKey === offer.key);
+  refuseDuplicate(sim, user.id, sameCategory(sim, offer));
+  if (strongerBoostActive(sim, user, offer)) {
+    throw conflict('You already have an equal or stronger boost active.', 'purchase_equal_or_stronger_boost_active');
+  }
   const token = paymentToken(body);
   const intent = createIntent(sim, {
     userId: user.id,
