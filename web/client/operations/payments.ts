@@ -1,11 +1,13 @@
 // Packages, boosts, payment intents and wallet connections.
 import { decodePaymentIntents, type PaymentIntentSummary } from '../responses';
+import { decodeClientBoosts, decodeClientPackages, decodePaymentMethods, type ClientBoosts, type ClientPackages, type PaymentMethods } from '../catalogResponses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
 export interface PackagePurchase {
   packageKey: string;
-  customAmount?: string | null;
+  /** Sent for the custom plan only. */
+  customAmount?: number | null;
   paymentTokenId?: Id | null;
 }
 
@@ -20,9 +22,9 @@ export interface WalletAuthorization {
 }
 
 export interface PaymentsOperations {
-  clientPackages(): Promise<unknown>;
-  clientBoosts(): Promise<unknown>;
-  clientPaymentMethods(): Promise<unknown>;
+  clientPackages(): Promise<ClientPackages>;
+  clientBoosts(): Promise<ClientBoosts>;
+  clientPaymentMethods(): Promise<PaymentMethods>;
   createPackagePaymentIntent(request: PackagePurchase): Promise<JsonObject>;
   createBoostPaymentIntent(request: BoostPurchase): Promise<JsonObject>;
   getPaymentIntent(intentId: Id): Promise<JsonObject>;
@@ -36,14 +38,14 @@ export interface PaymentsOperations {
 }
 
 export const paymentsOperations: Operations<PaymentsOperations> = {
-  clientPackages() {
-    return this.request('/client/packages');
+  async clientPackages() {
+    return decodeClientPackages(await this.request('/client/packages'));
   },
-  clientBoosts() {
-    return this.request('/client/boosts');
+  async clientBoosts() {
+    return decodeClientBoosts(await this.request('/client/boosts'));
   },
-  clientPaymentMethods() {
-    return this.request('/client/payment-methods');
+  async clientPaymentMethods() {
+    return decodePaymentMethods(await this.request('/client/payment-methods'));
   },
   createPackagePaymentIntent({ packageKey, customAmount, paymentTokenId }) {
     const body = { packageKey, customAmount: optional(customAmount), paymentTokenId: optional(paymentTokenId) };
