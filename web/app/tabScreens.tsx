@@ -7,6 +7,7 @@ import { DashboardScreen, TapScreen, useShellTap } from '../earning';
 import { ReferralsScreen, TasksScreen } from '../tasks';
 import { AccountSettingsScreen } from '../settings';
 import { AgreementDocumentTab, CmsDocumentTab } from '../info';
+import { CatalogScreen } from '../catalog';
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -38,6 +39,8 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   tap: () => <TapTab />,
   tasks: () => <TasksScreen />,
   referrals: () => <ReferralsScreen />,
+  packages: ({ setActiveTab }) => <CatalogScreen key="packages" section="packages" setActiveTab={setActiveTab} />,
+  boosts: ({ setActiveTab }) => <CatalogScreen key="boosts" section="boosts" setActiveTab={setActiveTab} />,
   profile: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="profile" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   settings: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="settings" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   help: () => <CmsDocumentTab document="help" />,
