@@ -6,18 +6,25 @@ import { ApiError } from '../client/ApiError';
 import { CatalogScreen } from './CatalogScreen';
 import { DOWNGRADE_REASON, UPGRADE_REASON } from './useCatalogFlows';
 import { PREMIUM_ACTIVE, boostsResponse, packagesResponse, renderCatalog } from './testing';
+import { intentFixture } from '../payments/testing';
 
 afterEach(cleanup);
 
 const card = (name: string) => screen.getByRole('article', { name });
 const cardButton = (name: string) => within(card(name)).getByRole('button', { name: /^(?!Toggle)/ });
-const openedIntent = (container: HTMLElement) => container.querySelector('.catalog-screen')?.getAttribute('data-open-intent') ?? null;
-const INTENT = { id: 'pi_new', status: 'pending', expectedAmount: '100' };
+/** The payment dialog, once open, shows the intent's amount. */
+async function paymentDialogFor(amount: string) {
+  // The dialog is its own chunk; the first one loads the wallet kit.
+  const dialog = await screen.findByRole('dialog', { name: 'Payment' }, { timeout: 10_000 });
+  expect(dialog).toHaveTextContent(`${amount} USDT (BNB Smart Chain)`);
+  return dialog;
+}
+const INTENT = intentFixture({ id: 'pi_new', expectedAmount: '100' });
 
 describe('packages without an active package', () => {
   it('offers every plan as an activation and pays the first one without asking for the password', async () => {
     const createPackagePaymentIntent = vi.fn(async () => ({ action: 'payment_required', paymentIntent: INTENT }));
-    const { container, requireRecentUnlock, client } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, { client: { createPackagePaymentIntent } });
+    const { requireRecentUnlock, client } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, { client: { createPackagePaymentIntent } });
     await screen.findByRole('article', { name: 'Starter' });
     expect(screen.getAllByRole('article').map((a) => within(a).getByRole('heading').textContent)).toEqual(['Starter', 'Premium', 'Elite', 'Custom']);
     await waitFor(() => expect(cardButton('Starter')).toBeEnabled());
@@ -26,7 +33,7 @@ describe('packages without an active package', () => {
     expect(screen.getByText('No active premium package.')).toBeInTheDocument();
 
     await userEvent.click(cardButton('Starter'));
-    await waitFor(() => expect(openedIntent(container)).toBe('pi_new'));
+    await paymentDialogFor('100');
     expect(client.clientPackages).toHaveBeenCalledTimes(2); // the list, then the fresh check
     expect(createPackagePaymentIntent).toHaveBeenCalledWith({ packageKey: 'starter', customAmount: undefined, paymentTokenId: 'tok_usdt_bsc' });
     expect(requireRecentUnlock).not.toHaveBeenCalled();
@@ -78,7 +85,7 @@ describe('package changes', () => {
   it('an upgrade asks for the password first; a cancelled confirmation creates nothing and says nothing', async () => {
     const createPackagePaymentIntent = vi.fn(async () => ({ action: 'payment_required', paymentIntent: INTENT }));
     let allow = false;
-    const { container, requireRecentUnlock } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, {
+    const { requireRecentUnlock } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, {
       client: { clientPackages: withPremium(), createPackagePaymentIntent },
       confirm: async () => {
         if (!allow) throw new Error('Identity confirmation was cancelled.');
@@ -92,7 +99,7 @@ describe('package changes', () => {
 
     allow = true;
     await userEvent.click(cardButton('Elite'));
-    await waitFor(() => expect(openedIntent(container)).toBe('pi_new'));
+    await paymentDialogFor('100');
     expect(createPackagePaymentIntent).toHaveBeenCalledWith({ packageKey: 'elite', customAmount: undefined, paymentTokenId: 'tok_usdt_bsc' });
   });
 
@@ -183,20 +190,20 @@ describe('existing payments', () => {
     const clientPackages = vi.fn().mockResolvedValueOnce(packagesResponse()).mockResolvedValue(pendingFresh());
     const getPaymentIntent = vi.fn(async () => {
       if (status === 'failed') throw new ApiError(404, 'The requested item could not be found.');
-      return { id: 'pi_old', status };
+      return intentFixture({ id: 'pi_old', status, expectedAmount: '7' });
     });
     const createPackagePaymentIntent = vi.fn();
-    const { container } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, {
+     renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, {
       client: { clientPackages, getPaymentIntent, createPackagePaymentIntent },
     });
     await waitFor(() => expect(cardButton('Starter')).toBeEnabled());
     await userEvent.click(cardButton('Starter'));
     if (outcome === 'open') {
-      await waitFor(() => expect(openedIntent(container)).toBe('pi_old'));
+      await paymentDialogFor('7');
     } else {
       const notice = await screen.findByRole('dialog', { name: title as string });
       expect(within(notice).getByRole('button', { name: 'Open Activity' })).toBeInTheDocument();
-      expect(openedIntent(container)).toBeNull();
+      expect(screen.queryByRole('dialog', { name: 'Payment' })).not.toBeInTheDocument();
     }
     expect(getPaymentIntent).toHaveBeenCalledWith('pi_old');
     expect(createPackagePaymentIntent).not.toHaveBeenCalled();
@@ -206,11 +213,11 @@ describe('existing payments', () => {
     const createPackagePaymentIntent = vi.fn(async () => {
       throw new ApiError(409, 'A payment for this purchase is already open.', { code: 'purchase_intent_exists', existingPaymentIntentId: 'pi_race' });
     });
-    const getPaymentIntent = vi.fn(async () => ({ id: 'pi_race', status: 'pending' }));
-    const { container } = renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, { client: { createPackagePaymentIntent, getPaymentIntent } });
+    const getPaymentIntent = vi.fn(async () => intentFixture({ id: 'pi_race', expectedAmount: '8' }));
+     renderCatalog(<CatalogScreen section="packages" setActiveTab={vi.fn()} />, { client: { createPackagePaymentIntent, getPaymentIntent } });
     await waitFor(() => expect(cardButton('Starter')).toBeEnabled());
     await userEvent.click(cardButton('Starter'));
-    await waitFor(() => expect(openedIntent(container)).toBe('pi_race'));
+    await paymentDialogFor('8');
   });
 });
 
@@ -229,11 +236,11 @@ describe('boosts', () => {
   });
 
   it('buys a boost without asking for the password', async () => {
-    const createBoostPaymentIntent = vi.fn(async () => ({ id: 'pi_boost_new', status: 'pending' }));
-    const { container, requireRecentUnlock } = renderCatalog(<CatalogScreen section="boosts" setActiveTab={vi.fn()} />, { client: { createBoostPaymentIntent } });
+    const createBoostPaymentIntent = vi.fn(async () => intentFixture({ id: 'pi_boost_new', expectedAmount: '15' }));
+    const { requireRecentUnlock } = renderCatalog(<CatalogScreen section="boosts" setActiveTab={vi.fn()} />, { client: { createBoostPaymentIntent } });
     await waitFor(() => expect(cardButton('Double Points')).toBeEnabled());
     await userEvent.click(cardButton('Double Points'));
-    await waitFor(() => expect(openedIntent(container)).toBe('pi_boost_new'));
+    await paymentDialogFor('15');
     expect(createBoostPaymentIntent).toHaveBeenCalledWith({ boostKey: 'multiplier_x2', paymentTokenId: 'tok_usdt_bsc' });
     expect(requireRecentUnlock).not.toHaveBeenCalled();
   });
@@ -247,7 +254,7 @@ describe('boosts', () => {
 
   it('a refused purchase shows its notice and the error below the lists until the next attempt', async () => {
     const createBoostPaymentIntent = vi.fn().mockRejectedValueOnce(new ApiError(409, 'You already have an equal or stronger boost active.', { code: 'purchase_equal_or_stronger_boost_active' }))
-      .mockResolvedValue({ id: 'pi_2', status: 'pending' });
+      .mockResolvedValue(intentFixture({ id: 'pi_2' }));
     renderCatalog(<CatalogScreen section="boosts" setActiveTab={vi.fn()} />, { client: { createBoostPaymentIntent } });
     await waitFor(() => expect(cardButton('Double Points')).toBeEnabled());
     await userEvent.click(cardButton('Double Points'));

@@ -4,6 +4,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { NoticeDialog, isTabKey, useAccountFrozen, useClient, useSessionGate, type Notice, type TabKey } from '../shell';
 import { FrozenAccountBanner } from '../shell/frozen';
+import { PaymentDialog } from '../payments';
 import { BoostsSection } from './BoostsSection';
 import { DialogFocus } from './DialogFocus';
 import { DowngradeDialog, type PendingDowngrade } from './DowngradeDialog';
@@ -41,6 +42,7 @@ export function CatalogScreen({ section, setActiveTab }: CatalogScreenProps) {
   }, [firstTokenId, paymentTokenId]);
 
   const flows = useCatalogFlows({ paymentTokenId, customText, pendingDowngrade, setNotice, setOpenIntent, setPendingDowngrade });
+  const clearIntent = useCallback(() => setOpenIntent(null), []);
   const toggleReward = useCallback(() => setShowDollars((shown) => !shown), []);
   const goTo = useCallback(
     (tab: string) => {
@@ -54,7 +56,8 @@ export function CatalogScreen({ section, setActiveTab }: CatalogScreenProps) {
   const boostInFlight = flows.boostMutation.isPending ? (flows.boostMutation.variables?.boostKey ?? null) : null;
 
   return (
-    <div className="catalog-screen" data-open-intent={openIntent ? String(openIntent.id) : undefined}>
+    <div className="catalog-screen">
+      {openIntent && <PaymentDialog intent={openIntent} onClear={clearIntent} />}
       {notice && (
         <DialogFocus onEscape={() => setNotice(null)}>
           <NoticeDialog notice={notice} onClose={() => setNotice(null)} onNavigate={goTo} />

@@ -10,6 +10,7 @@ import { WebAppLockContext, type WebAppLockValue } from '../shell/lock/appLockCo
 import type { FakeClientMethods } from '../test-support/fakeClient';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';
+import { createFakeWalletConfig, FakeWallet, TestWallet } from '../test-support/fakeWallet';
 
 export const PLANS: PackagePlan[] = [
   { id: 'plan_custom', key: 'custom', name: 'Custom', isCustom: true, fixedAmountUsdt: '', sortOrder: 4, durationDays: 60, customMinAmountUsdt: '1100', customMaxAmountUsdt: '200000',
@@ -60,9 +61,11 @@ export function renderCatalog(ui: ReactNode, options: { frozen?: boolean; client
   const view = render(
     <TestServices services={services}>
       <QueryClientProvider client={queryClient}>
-        <AccountFrozenContext.Provider value={options.frozen ?? false}>
-          <WebAppLockContext.Provider value={lock}>{ui}</WebAppLockContext.Provider>
-        </AccountFrozenContext.Provider>
+        <TestWallet config={createFakeWalletConfig(new FakeWallet())}>
+          <AccountFrozenContext.Provider value={options.frozen ?? false}>
+            <WebAppLockContext.Provider value={lock}>{ui}</WebAppLockContext.Provider>
+          </AccountFrozenContext.Provider>
+        </TestWallet>
       </QueryClientProvider>
     </TestServices>,
   );

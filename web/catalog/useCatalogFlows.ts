@@ -3,7 +3,7 @@
 // already existing payment instead of a second one.
 import { useCallback, useRef } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import type { BoostOffer, ClientPackages, JsonObject } from '../client';
+import type { BoostOffer, ClientPackages, PaymentIntent } from '../client';
 import { isJsonObject } from '../client';
 import { errorText, sharedKeys, useAccountFrozen, useClient, type Notice } from '../shell';
 import { useWebAppLock } from '../shell/lock/appLockContext';
@@ -12,8 +12,8 @@ import { notices } from './notices';
 import { activePackageAmount, amountValid, availableRange, packageAction, targetAmount } from './packageRules';
 import type { PendingDowngrade } from './DowngradeDialog';
 
-/** The intent a payment dialog is opened for, as the service sent it. */
-export type OpenIntent = JsonObject;
+/** The intent the payment dialog is opened for. */
+export type OpenIntent = PaymentIntent;
 
 const OPEN_STATUSES = new Set(['pending', 'submitted', 'verifying']);
 export const UPGRADE_REASON = 'Confirm your password before upgrading your package.';
@@ -66,7 +66,7 @@ export function useCatalogFlows(state: CatalogFlowState) {
     async (intentId: string, kind: 'package' | 'boost') => {
       try {
         const intent = await client.getPaymentIntent(intentId);
-        if (typeof intent.status === 'string' && OPEN_STATUSES.has(intent.status)) {
+        if (intent.status !== undefined && OPEN_STATUSES.has(intent.status)) {
           setNotice(null);
           setOpenIntent(intent);
         } else {
@@ -92,7 +92,7 @@ export function useCatalogFlows(state: CatalogFlowState) {
         return;
       }
       setNotice(null);
-      setOpenIntent(isJsonObject(result.paymentIntent) ? result.paymentIntent : null);
+      setOpenIntent(result.paymentIntent ?? null);
     },
     onError: async (error) => {
       setPendingDowngrade(null);

@@ -2,6 +2,7 @@
 // with their own eligibility and the active boosts, and the payment methods.
 import { count, flag, id, list, record, response, text, type Reader } from './decode';
 import { isJsonObject } from './json';
+import { paymentIntentRecord } from './responses';
 
 const existingIntent = record({ id, status: text });
 
@@ -90,3 +91,11 @@ export type PaymentMethod = NonNullable<ReturnType<typeof paymentMethod>>;
 
 export const decodePaymentMethods = response('payment methods', { items: list(paymentMethod) });
 export type PaymentMethods = ReturnType<typeof decodePaymentMethods>;
+
+/** A package change: applied at once ("changed", with a refund request for a downgrade), or an intent to pay. */
+export const decodePackageChange = response('package change', {
+  action: text,
+  withdrawalRequest: record({ id }),
+  paymentIntent: paymentIntentRecord,
+});
+export type PackageChangeResult = ReturnType<typeof decodePackageChange>;

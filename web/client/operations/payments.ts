@@ -1,6 +1,15 @@
 // Packages, boosts, payment intents and wallet connections.
-import { decodePaymentIntents, type PaymentIntentSummary } from '../responses';
-import { decodeClientBoosts, decodeClientPackages, decodePaymentMethods, type ClientBoosts, type ClientPackages, type PaymentMethods } from '../catalogResponses';
+import { decodePaymentIntent, decodePaymentIntents, type PaymentIntent } from '../responses';
+import {
+  decodeClientBoosts,
+  decodeClientPackages,
+  decodePackageChange,
+  decodePaymentMethods,
+  type ClientBoosts,
+  type ClientPackages,
+  type PackageChangeResult,
+  type PaymentMethods,
+} from '../catalogResponses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
@@ -25,12 +34,12 @@ export interface PaymentsOperations {
   clientPackages(): Promise<ClientPackages>;
   clientBoosts(): Promise<ClientBoosts>;
   clientPaymentMethods(): Promise<PaymentMethods>;
-  createPackagePaymentIntent(request: PackagePurchase): Promise<JsonObject>;
-  createBoostPaymentIntent(request: BoostPurchase): Promise<JsonObject>;
-  getPaymentIntent(intentId: Id): Promise<JsonObject>;
+  createPackagePaymentIntent(request: PackagePurchase): Promise<PackageChangeResult>;
+  createBoostPaymentIntent(request: BoostPurchase): Promise<PaymentIntent>;
+  getPaymentIntent(intentId: Id): Promise<PaymentIntent>;
   authorizePaymentWallet(intentId: Id, authorization: WalletAuthorization): Promise<JsonObject>;
   submitPaymentTx(intentId: Id, submission: { txHash: string }): Promise<JsonObject>;
-  paymentIntents(): Promise<PaymentIntentSummary[]>;
+  paymentIntents(): Promise<PaymentIntent[]>;
   cancelPaymentIntent(intentId: Id): Promise<JsonObject | null>;
   verifyPaymentIntent(intentId: Id): Promise<JsonObject>;
   walletConnections(): Promise<unknown>;
@@ -47,15 +56,15 @@ export const paymentsOperations: Operations<PaymentsOperations> = {
   async clientPaymentMethods() {
     return decodePaymentMethods(await this.request('/client/payment-methods'));
   },
-  createPackagePaymentIntent({ packageKey, customAmount, paymentTokenId }) {
+  async createPackagePaymentIntent({ packageKey, customAmount, paymentTokenId }) {
     const body = { packageKey, customAmount: optional(customAmount), paymentTokenId: optional(paymentTokenId) };
-    return this.request('/purchase/package', { method: 'POST', body });
+    return decodePackageChange(await this.request('/purchase/package', { method: 'POST', body }));
   },
-  createBoostPaymentIntent({ boostKey, paymentTokenId }) {
-    return this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } });
+  async createBoostPaymentIntent({ boostKey, paymentTokenId }) {
+    return decodePaymentIntent(await this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } }));
   },
-  getPaymentIntent(intentId) {
-    return this.request(`/purchase/${intentId}`);
+  async getPaymentIntent(intentId) {
+    return decodePaymentIntent(await this.request(`/purchase/${intentId}`));
   },
   authorizePaymentWallet(intentId, { senderWalletAddress, walletSignature }) {
     const body = { senderWalletAddress, walletSignature };
