@@ -95,7 +95,7 @@ async function answeredChainId(rpcUrl: string): Promise<number | null> {
   }
 }
 
-async function waitUntilAnswering(node: RunningNode, chainId: number, timeoutMs = 60_000) {
+async function waitUntilAnswering(node: RunningNode, chainId: number, timeoutMs = 150_000) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
     if (node.child.exitCode !== null) throw new Error(`the local chain ${chainId} exited:\n${node.output()}`);
