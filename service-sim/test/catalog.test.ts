@@ -2,6 +2,7 @@
 // the package changes an active package allows.
 import assert from 'node:assert/strict';
 import { beforeEach, test } from 'node:test';
+import { confirmIntent } from '../src/payments.js';
 import { useSim } from './helpers.js';
 
 const sim = useSim();
@@ -16,17 +17,19 @@ const packages = async (t: string) => (await sim.call('GET', '/client/packages',
 const boost = async (t: string, key: string) =>
   (await sim.call('GET', '/client/boosts', { token: t })).body.items.find((b: any) => b.key === key);
 
-async function authorizeAndSubmit(t: string, intentId: string, hashDigit: string) {
-  await sim.call('POST', `/purchase/${intentId}/authorize-wallet`, {
-    token: t,
-    body: { senderWalletAddress: `0x${'1'.repeat(40)}`, walletSignature: `0x${'2'.repeat(130)}` },
-  });
-  return sim.call('POST', `/purchase/${intentId}/submit`, { token: t, body: { txHash: `0x${hashDigit.repeat(64)}` } });
+/** Payments are checked on a chain elsewhere; here an intent is moved straight to the state under test. */
+function intentOf(id: string) {
+  const intent = sim.running.sim.state.paymentIntents.find((i) => i.id === id);
+  if (!intent) throw new Error(`no intent ${id}`);
+  return intent;
+}
+
+function markSubmitted(id: string, hashDigit: string) {
+  Object.assign(intentOf(id), { status: 'submitted', submittedTxHash: `0x${hashDigit.repeat(64)}`, submittedAt: sim.running.sim.iso() });
 }
 
 beforeEach(async () => {
   await sim.call('POST', '/__sim/reset', { body: {} });
-  await sim.call('POST', '/__sim/config', { body: { paymentConfirmDelayMs: 60_000 } });
   token = await freshUser('buyer@ravelbloom.example');
 });
 
@@ -45,7 +48,7 @@ test('a package payment blocks a second one: pending, then being verified, and i
   assert.equal(second.status, 409);
   assert.equal(second.body.existingPaymentIntentId, intentId);
 
-  assert.equal((await authorizeAndSubmit(token, intentId, 'a')).body.status, 'submitted');
+  markSubmitted(intentId, 'a');
   assert.equal((await packages(token)).purchaseEligibility.reason, 'package_payment_being_verified');
 });
 
@@ -80,10 +83,9 @@ test('boost eligibility per category: an open payment, then an equal or stronger
   const second = await sim.call('POST', '/purchase/boost', { token, body: { boostKey: 'multifinger_5', paymentTokenId: 'tok_usdt_bsc' } });
   assert.deepEqual([second.status, second.body.existingPaymentIntentId], [409, intentId]);
 
-  await authorizeAndSubmit(token, intentId, 'b');
+  markSubmitted(intentId, 'b');
   assert.equal((await boost(token, 'multifinger_5')).purchaseEligibility.reason, 'boost_payment_being_verified');
-  sim.advance(60_000);
-  await sim.call('GET', '/payments/me', { token });
+  confirmIntent(sim.running.sim, intentOf(intentId));
 
   const two = await boost(token, 'multifinger_2');
   assert.deepEqual([two.purchaseEligibility.canBuy, two.purchaseEligibility.reason, two.purchaseEligibility.existingPaymentIntent], [false, 'equal_or_stronger_boost_active', null]);

@@ -29,7 +29,7 @@ async function deployDecoyToken(chain: ChainInfo, deployer: Funded): Promise<Add
 }
 
 async function newIntent(body: Record<string, unknown> = {}) {
-  return (await sim.call('POST', '/purchase/boost', { token, body: { boostKey: 'multiplier_x2', paymentTokenId: 'tok_usdt_bsc', ...body } })).body;
+  return (await sim.call('POST', '/purchase/boost', { token, body: { boostKey: 'multiplier_x3', paymentTokenId: 'tok_usdt_bsc', ...body } })).body;
 }
 
 before(async () => {
@@ -68,12 +68,12 @@ test('intents point at the local chain and its own test token', async () => {
 
 test('a matching transfer confirms the payment and activates the boost', async () => {
   await fresh();
-  const before = await boostCount('multiplier_x2');
+  const before = await boostCount('multiplier_x3');
   const intent = await newIntent();
   const { txHash, settled } = await payIntent(sim, token, intent, payer);
   assert.equal(settled.status, 'confirmed', settled.rejectionReason);
   assert.equal(settled.submittedTxHash, txHash.toLowerCase());
-  assert.equal(await boostCount('multiplier_x2'), before + 1);
+  assert.equal(await boostCount('multiplier_x3'), before + 1);
   const history = (await sim.call('GET', '/me/history', { token })).body.items;
   assert.ok(history.some((h: any) => h.txHash === txHash.toLowerCase()), 'the purchase is recorded with its transaction');
 });
@@ -89,8 +89,8 @@ test('a transfer that differs from the intent leaves it rejected', async (t) => 
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
-      const before = await boostCount('multifinger_2');
-      const intent = await newIntent({ boostKey: 'multifinger_2' });
+      const before = await boostCount('multifinger_5');
+      const intent = await newIntent({ boostKey: 'multifinger_5' });
       assert.equal((await authorize(sim, token, intent, payer.privateKey)).status, 200);
       const { as = payer, transfer } = c.pay(intent);
       // The decoy token is held by the other account: the "wrong token" case must send a real Transfer.
@@ -99,7 +99,7 @@ test('a transfer that differs from the intent leaves it rejected', async (t) => 
       const settled = (await sim.call('POST', `/__sim/payment-intents/${intent.id}/settled`)).body;
       assert.equal(settled.status, 'rejected');
       assert.match(settled.rejectionReason, c.reason);
-      assert.equal(await boostCount('multifinger_2'), before, 'nothing is delivered');
+      assert.equal(await boostCount('multifinger_5'), before, 'nothing is delivered');
     });
   }
 });

@@ -28,7 +28,8 @@ async function api<T = any>(page: Page, method: string, path: string, body?: unk
 async function createBoostIntent(page: Page): Promise<{ id: string }> {
   const boosts = await api(page, 'GET', '/client/boosts');
   const methods = await api(page, 'GET', '/client/payment-methods');
-  const boost = (boosts.items ?? boosts)[0];
+  // The demo account already holds some boosts; an equal or weaker one cannot be bought again.
+  const boost = (boosts.items ?? boosts).find((b: { purchaseEligibility?: { canBuy?: boolean } }) => b.purchaseEligibility?.canBuy);
   const method = (methods.items ?? methods)[0];
   return api(page, 'POST', '/purchase/boost', { boostKey: boost.key, paymentTokenId: method.token?.id ?? method.id });
 }
