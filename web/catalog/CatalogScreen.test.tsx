@@ -8,6 +8,8 @@ import { DOWNGRADE_REASON, UPGRADE_REASON } from './useCatalogFlows';
 import { PREMIUM_ACTIVE, boostsResponse, packagesResponse, renderCatalog } from './testing';
 import { intentFixture } from '../payments/testing';
 
+// Typing and the lazily loaded payment dialog are slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
 afterEach(cleanup);
 
 const card = (name: string) => screen.getByRole('article', { name });

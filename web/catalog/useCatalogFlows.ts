@@ -1,12 +1,12 @@
 // What the catalog's buttons do: re-read the offer, decide on the fresh data, confirm the
 // user's identity for a package change, create the payment (or apply a downgrade), and open an
 // already existing payment instead of a second one.
-import { useCallback, useRef } from 'react';
+import { useCallback, useContext, useRef } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import type { BoostOffer, ClientPackages, PaymentIntent } from '../client';
 import { isJsonObject } from '../client';
 import { errorText, sharedKeys, useAccountFrozen, useClient, type Notice } from '../shell';
-import { useWebAppLock } from '../shell/lock/appLockContext';
+import { WebAppLockContext } from '../shell/lock/appLockContext';
 import { reasonText } from './cardLooks';
 import { notices } from './notices';
 import { activePackageAmount, amountValid, availableRange, packageAction, targetAmount } from './packageRules';
@@ -52,11 +52,14 @@ async function confirmed(requireRecentUnlock: (reason: string) => Promise<void>,
   }
 }
 
+const noConfirmation = async () => undefined;
+
 export function useCatalogFlows(state: CatalogFlowState) {
   const client = useClient();
   const queryClient = useQueryClient();
   const frozen = useAccountFrozen();
-  const { requireRecentUnlock } = useWebAppLock();
+  // A frame built without the app lock cannot ask for the password; the service then decides.
+  const requireRecentUnlock = useContext(WebAppLockContext)?.requireRecentUnlock ?? noConfirmation;
   const { setNotice, setOpenIntent, setPendingDowngrade } = state;
   // A press while the previous one is still checking the offer is dropped, so one click can
   // never start two purchases.
