@@ -92,4 +92,25 @@ describe('paying on the local chain', () => {
     expect(await dialog.getByRole('button', { name: 'Connect Wallet' }).isDisabled()).toBe(true);
     expect(wallet.calls.filter((c) => PAYMENT_METHODS.includes(c.method))).toEqual([]);
   });
+
+  test('the connection survives a reload from its cookies, and signing out disconnects the wallet', async () => {
+    const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: '4.25' });
+    const { page, wallet } = await openPaymentDialog(3, intent.id);
+    await connectTestWallet(page);
+    const walletCookie = async () => (await page.context().cookies()).find((c) => c.name === 'ravelbloom-web-wallet.store')?.value ?? '';
+    expect(decodeURIComponent(await walletCookie())).toContain(wallet.address.toLowerCase().slice(2, 10));
+
+    await page.reload();
+    await page.getByText(/^4\.25 USDT/).waitFor();
+    await page.getByRole('button', { name: 'Pay Now' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Payment' });
+    await dialog.getByRole('heading', { name: 'Connected Wallet' }).waitFor();
+    expect(await dialog.getByText(wallet.address).isVisible()).toBe(true);
+
+    await page.goto(env.sim.page('/'));
+    await page.getByRole('button', { name: 'Logout' }).click();
+    await page.waitForURL(/\/login$/);
+    expect(wallet.calls.some((call) => call.method === 'wallet_revokePermissions')).toBe(true);
+    expect(decodeURIComponent(await walletCookie())).not.toContain(wallet.address.toLowerCase().slice(2, 10));
+  });
 });
