@@ -21,6 +21,7 @@ const ReferralsScreen = lazyScreen(() => import('../tasks'), 'ReferralsScreen');
 const AccountSettingsScreen = lazyScreen(() => import('../settings'), 'AccountSettingsScreen');
 const CmsDocumentTab = lazyScreen(() => import('../info'), 'CmsDocumentTab');
 const AgreementDocumentTab = lazyScreen(() => import('../info'), 'AgreementDocumentTab');
+const CatalogScreen = lazyScreen(() => import('../catalog'), 'CatalogScreen');
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -52,6 +53,8 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   tap: () => <TapTab />,
   tasks: () => <TasksScreen />,
   referrals: () => <ReferralsScreen />,
+  packages: ({ setActiveTab }) => <CatalogScreen key="packages" section="packages" setActiveTab={setActiveTab} />,
+  boosts: ({ setActiveTab }) => <CatalogScreen key="boosts" section="boosts" setActiveTab={setActiveTab} />,
   profile: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="profile" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   settings: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="settings" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   help: () => <CmsDocumentTab document="help" />,

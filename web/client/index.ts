@@ -19,3 +19,4 @@ export type { WalletAddressChange, WalletNetworkChange, WithdrawalRequest } from
 export { isJsonObject, type JsonObject } from './json';
 export { ResponseShapeError } from './decode';
 export * from './responses';
+export * from './catalogResponses';

@@ -1,7 +1,7 @@
 // Package and boost catalog, payment methods, payment intents.
 import { PAYMENT_TOKENS, chainByKey, paymentMethods, paymentTokenById } from '../chains.js';
 import { badRequest, conflict, notFound, text } from '../http.js';
-import { activeBoosts, activePackage } from '../ledger.js';
+import { activeBoosts, activePackage, boostEffect } from '../ledger.js';
 import { fromMicros, toMicros } from '../money.js';
 import {
   activatePackage,
@@ -12,9 +12,11 @@ import {
   refuseDuplicate,
   settle,
 } from '../payments.js';
+import { isAuthorizationSignedBy } from '../evm/authorization.js';
+import { startVerification } from '../paymentVerification.js';
 import type { Context, Router } from '../router.js';
 import type { Sim } from '../sim.js';
-import type { PackagePlan, PaymentIntent, User } from '../state.js';
+import type { BoostOffer, PackagePlan, PaymentIntent, User } from '../state.js';
 import { paymentIntentView, userBoostView, userPackageView } from '../views.js';
 
 const ADDRESS = /^0x[0-9a-fA-F]{40}$/;
@@ -36,10 +38,19 @@ function blockedReason(sim: Sim, user: User): string | null {
   return null;
 }
 
+/** Why an open payment blocks a new one: still waiting for the transfer, or reported and being checked. */
+function openPaymentReason(existing: { status: string } | null, waiting: string, checking: string): string | null {
+  if (!existing) return null;
+  return existing.status === 'pending' ? waiting : checking;
+}
+
 function clientPackages(sim: Sim, user: User) {
   const existing = openIntentOf(sim, user, (i) => i.targetType === 'package');
   const active = activePackage(sim, user.id);
-  const reason = blockedReason(sim, user) ?? (existing ? 'pending_payment' : active ? 'active_package_exists' : null);
+  const reason =
+    blockedReason(sim, user) ??
+    openPaymentReason(existing, 'pending_payment_exists', 'package_payment_being_verified') ??
+    (active ? 'active_package_exists' : null);
   return {
     items: sim.state.packagePlans.map(planView),
     purchaseEligibility: { canBuyPackage: !blockedReason(sim, user) && !existing, reason, existingPaymentIntent: existing },
@@ -47,11 +58,23 @@ function clientPackages(sim: Sim, user: User) {
   };
 }
 
+/** Boost payments and boosts are limited per category: one open payment, and no weaker or equal boost on top of an active one. */
+const sameCategory = (sim: Sim, offer: BoostOffer) => (i: PaymentIntent) =>
+  i.targetType === 'boost' && sim.state.boostOffers.find((b) => b.key === i.targetKey)?.category === offer.category;
+
+function strongerBoostActive(sim: Sim, user: User, offer: BoostOffer): boolean {
+  const active = boostEffect(sim, user.id, offer.category);
+  return active > 1 && active >= Math.floor(Number(offer.effectValue));
+}
+
 function clientBoosts(sim: Sim, user: User) {
   return {
     items: sim.state.boostOffers.map((offer) => {
-      const existing = openIntentOf(sim, user, (i) => i.targetType === 'boost' && i.targetKey === offer.key);
-      const reason = blockedReason(sim, user) ?? (existing ? 'pending_payment' : null);
+      const existing = openIntentOf(sim, user, sameCategory(sim, offer));
+      const reason =
+        blockedReason(sim, user) ??
+        openPaymentReason(existing, 'boost_payment_pending', 'boost_payment_being_verified') ??
+        (strongerBoostActive(sim, user, offer) ? 'equal_or_stronger_boost_active' : null);
       return { ...offer, purchaseEligibility: { canBuy: !reason, reason, existingPaymentIntent: existing } };
     }),
     activeBoosts: activeBoosts(sim, user.id).map(userBoostView),
@@ -135,7 +158,10 @@ function createBoostIntent(ctx: Context) {
   const { sim, user, body } = ctx;
   const offer = sim.state.boostOffers.find((b) => b.key === text(body, 'boostKey'));
   if (!offer) throw notFound('Boost not found.');
-  refuseDuplicate(sim, user.id, (i) => i.targetType === 'boost' && i.targetKey === offer.key);
+  refuseDuplicate(sim, user.id, sameCategory(sim, offer));
+  if (strongerBoostActive(sim, user, offer)) {
+    throw conflict('You already have an equal or stronger boost active.', 'purchase_equal_or_stronger_boost_active');
+  }
   const token = paymentToken(body);
   const intent = createIntent(sim, {
     userId: user.id,
@@ -163,19 +189,24 @@ function payable(sim: Sim, intent: PaymentIntent) {
 export function registerCatalogRoutes(router: Router) {
   router.add('GET', '/client/packages', { auth: true }, ({ sim, user }) => clientPackages(sim, user));
   router.add('GET', '/client/boosts', { auth: true }, ({ sim, user }) => clientBoosts(sim, user));
-  router.add('GET', '/client/payment-methods', { auth: true }, () => ({ items: paymentMethods() }));
+  router.add('GET', '/client/payment-methods', { auth: true }, ({ sim }) => ({ items: paymentMethods(sim) }));
 
   router.add('POST', '/purchase/package', { auth: true, mutating: true, sensitive: (ctx) => !!activePackage(ctx.sim, ctx.user.id) }, createPackageIntent);
   router.add('POST', '/purchase/boost', { auth: true, mutating: true }, createBoostIntent);
   router.add('GET', '/purchase/{intentId}', { auth: true }, (ctx) => paymentIntentView(ownIntent(ctx, ctx.params.intentId)));
 
-  router.add('POST', '/purchase/{intentId}/authorize-wallet', { auth: true, mutating: true }, (ctx) => {
+  router.add('POST', '/purchase/{intentId}/authorize-wallet', { auth: true, mutating: true }, async (ctx) => {
     const intent = ownIntent(ctx, ctx.params.intentId);
     payable(ctx.sim, intent);
     const address = text(ctx.body, 'senderWalletAddress');
     const signature = text(ctx.body, 'walletSignature');
     if (!ADDRESS.test(address)) throw badRequest('senderWalletAddress is not a wallet address.');
     if (!SIGNATURE.test(signature)) throw badRequest('walletSignature is not a wallet signature.');
+    if (!(await isAuthorizationSignedBy(paymentIntentView(intent), address, signature))) {
+      throw badRequest('The wallet signature does not match this payment and wallet. Sign the authorization again.', 'purchase_wallet_signature_invalid');
+    }
+    // The check awaited the signature: the intent may have been paid or cancelled meanwhile.
+    payable(ctx.sim, intent);
     intent.senderWalletAddress = address;
     intent.walletSignature = signature;
     return paymentIntentView(intent);
@@ -189,12 +220,14 @@ export function registerCatalogRoutes(router: Router) {
     if (!TX_HASH.test(txHash)) throw badRequest('txHash is not a transaction hash.');
     if (!intent.senderWalletAddress) throw conflict('Authorize your wallet for this payment first.', 'purchase_wallet_not_authorized');
     if (sim.state.paymentIntents.some((i) => i.submittedTxHash === txHash)) {
-      throw conflict('This transaction was already reported for another payment.', 'purchase_tx_reused');
+      throw conflict('This transaction was already reported for a payment.', 'purchase_tx_reused');
     }
     intent.status = 'submitted';
     intent.submittedTxHash = txHash;
     intent.submittedAt = sim.iso();
-    return paymentIntentView(intent);
+    const view = paymentIntentView(intent);
+    void startVerification(sim, intent);
+    return view;
   });
 
   router.add('DELETE', '/purchase/{intentId}', { auth: true }, (ctx) => {

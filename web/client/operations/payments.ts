@@ -1,11 +1,22 @@
 // Packages, boosts, payment intents and wallet connections.
-import { decodePaymentIntents, type PaymentIntentSummary } from '../responses';
+import { decodePaymentIntent, decodePaymentIntents, type PaymentIntent } from '../responses';
+import {
+  decodeClientBoosts,
+  decodeClientPackages,
+  decodePackageChange,
+  decodePaymentMethods,
+  type ClientBoosts,
+  type ClientPackages,
+  type PackageChangeResult,
+  type PaymentMethods,
+} from '../catalogResponses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
 export interface PackagePurchase {
   packageKey: string;
-  customAmount?: string | null;
+  /** Sent for the custom plan only. */
+  customAmount?: number | null;
   paymentTokenId?: Id | null;
 }
 
@@ -20,15 +31,15 @@ export interface WalletAuthorization {
 }
 
 export interface PaymentsOperations {
-  clientPackages(): Promise<unknown>;
-  clientBoosts(): Promise<unknown>;
-  clientPaymentMethods(): Promise<unknown>;
-  createPackagePaymentIntent(request: PackagePurchase): Promise<JsonObject>;
-  createBoostPaymentIntent(request: BoostPurchase): Promise<JsonObject>;
-  getPaymentIntent(intentId: Id): Promise<JsonObject>;
+  clientPackages(): Promise<ClientPackages>;
+  clientBoosts(): Promise<ClientBoosts>;
+  clientPaymentMethods(): Promise<PaymentMethods>;
+  createPackagePaymentIntent(request: PackagePurchase): Promise<PackageChangeResult>;
+  createBoostPaymentIntent(request: BoostPurchase): Promise<PaymentIntent>;
+  getPaymentIntent(intentId: Id): Promise<PaymentIntent>;
   authorizePaymentWallet(intentId: Id, authorization: WalletAuthorization): Promise<JsonObject>;
   submitPaymentTx(intentId: Id, submission: { txHash: string }): Promise<JsonObject>;
-  paymentIntents(): Promise<PaymentIntentSummary[]>;
+  paymentIntents(): Promise<PaymentIntent[]>;
   cancelPaymentIntent(intentId: Id): Promise<JsonObject | null>;
   verifyPaymentIntent(intentId: Id): Promise<JsonObject>;
   walletConnections(): Promise<unknown>;
@@ -36,24 +47,24 @@ export interface PaymentsOperations {
 }
 
 export const paymentsOperations: Operations<PaymentsOperations> = {
-  clientPackages() {
-    return this.request('/client/packages');
+  async clientPackages() {
+    return decodeClientPackages(await this.request('/client/packages'));
   },
-  clientBoosts() {
-    return this.request('/client/boosts');
+  async clientBoosts() {
+    return decodeClientBoosts(await this.request('/client/boosts'));
   },
-  clientPaymentMethods() {
-    return this.request('/client/payment-methods');
+  async clientPaymentMethods() {
+    return decodePaymentMethods(await this.request('/client/payment-methods'));
   },
-  createPackagePaymentIntent({ packageKey, customAmount, paymentTokenId }) {
+  async createPackagePaymentIntent({ packageKey, customAmount, paymentTokenId }) {
     const body = { packageKey, customAmount: optional(customAmount), paymentTokenId: optional(paymentTokenId) };
-    return this.request('/purchase/package', { method: 'POST', body });
+    return decodePackageChange(await this.request('/purchase/package', { method: 'POST', body }));
   },
-  createBoostPaymentIntent({ boostKey, paymentTokenId }) {
-    return this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } });
+  async createBoostPaymentIntent({ boostKey, paymentTokenId }) {
+    return decodePaymentIntent(await this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } }));
   },
-  getPaymentIntent(intentId) {
-    return this.request(`/purchase/${intentId}`);
+  async getPaymentIntent(intentId) {
+    return decodePaymentIntent(await this.request(`/purchase/${intentId}`));
   },
   authorizePaymentWallet(intentId, { senderWalletAddress, walletSignature }) {
     const body = { senderWalletAddress, walletSignature };
