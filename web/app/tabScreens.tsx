@@ -2,11 +2,14 @@
 // Tabs without a line show the page header only.
 import type { ReactNode } from 'react';
 import type { Dashboard, UserRecord } from '../client/responses';
-import type { TabKey } from '../shell/navigation';
+import { isTabKey, type TabKey } from '../shell/navigation';
 import { DashboardScreen, TapScreen, useShellTap } from '../earning';
 import { ReferralsScreen, TasksScreen } from '../tasks';
 import { AccountSettingsScreen } from '../settings';
 import { AgreementDocumentTab, CmsDocumentTab } from '../info';
+import { ActivityScreen } from '../activity';
+import { NotificationsScreen } from '../notifications';
+import { storeAnnouncementToOpen, UpdatesPanel } from '../community';
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -44,4 +47,14 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   about: () => <CmsDocumentTab document="about" />,
   terms: () => <AgreementDocumentTab document="terms" />,
   privacy: () => <AgreementDocumentTab document="privacy" />,
+  history: () => <ActivityScreen />,
+  updates: ({ setActiveTab }) => <UpdatesPanel onNavigate={(section) => isTabKey(section) && setActiveTab(section)} />,
+  notifications: ({ setActiveTab }) => (
+    <NotificationsScreen
+      onOpenAnnouncement={(id) => {
+        storeAnnouncementToOpen(id);
+        setActiveTab('updates');
+      }}
+    />
+  ),
 };

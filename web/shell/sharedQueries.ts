@@ -17,6 +17,7 @@ export const sharedKeys = {
   paymentIntents: () => ['web-payment-intents'] as const,
   withdrawalEligibility: () => ['web-withdrawal-eligibility'] as const,
   history: () => ['web-history'] as const,
+  notifications: () => ['web-notifications'] as const,
 };
 
 /** A fixed flag, or a check made at the moment a fetch would start. */
