@@ -68,9 +68,9 @@ export function PostCard(props: PostCardProps) {
           </button>
         </div>
         <Cover post={post} apiBaseUrl={props.apiBaseUrl} onOpenImage={props.onOpenImage} onMediaLoad={props.onMediaLoad} />
-        <h3 id={titleId} className="post-card__title">
+        <h2 id={titleId} className="post-card__title">
           {post.title}
-        </h3>
+        </h2>
         <p className="post-card__text">{expanded ? post.content : collapsedText(post)}</p>
         <div className="post-card__actions">
           {canExpand(post) && (

@@ -237,7 +237,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
             <ChevronDown size={16} aria-hidden />
           </button>
         )}
-        <div ref={scrollArea} className="updates-feed__scroll" tabIndex={0} role="region" aria-label={t('web.community.title')}>
+        <div ref={scrollArea} className="updates-feed__scroll" tabIndex={0} role="region" aria-label="Community posts">
           {loading && <p className="muted-text updates-feed__loading">{t('web.community.loading_community_posts')}</p>}
           {!loading && displayed.length === 0 && !pageQuery.isError && (
             <div className="updates-empty">
