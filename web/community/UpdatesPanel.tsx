@@ -110,9 +110,21 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
     };
   }, [loading, displayed.length, page, userNavigated, jump, scrollToBottom]);
 
+  // After a jump, a cover that finishes loading above the post would push it down: keep it in place.
+  const jumpAnchor = useRef<string | null>(null);
+  const scrollToPost = useCallback((id: string, behavior: ScrollBehavior) => {
+    const area = scrollArea.current;
+    const element = area ? findPostElement(area, id) : null;
+    if (!area || !element) return false;
+    const top = element.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop - JUMP_OFFSET_PX;
+    area.scrollTo({ top: Math.max(0, top), behavior });
+    return true;
+  }, []);
+
   const onMediaLoad = useCallback(() => {
     if (!userNavigatedRef.current) scrollToBottom();
-  }, [scrollToBottom]);
+    else if (jumpAnchor.current) scrollToPost(jumpAnchor.current, 'auto');
+  }, [scrollToBottom, scrollToPost]);
 
   // The pinned-post jump finishes once its page is on screen.
   const shownPage = pageQuery.data?.page;
@@ -120,18 +132,12 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   useEffect(() => {
     if (!jump || fetching || shownPage !== jump.page) return;
     const frame = requestAnimationFrame(() => {
-      const area = scrollArea.current;
-      const element = area ? findPostElement(area, jump.id) : null;
-      if (area && element) {
-        const top = element.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop - JUMP_OFFSET_PX;
-        area.scrollTo({ top: Math.max(0, top), behavior: 'smooth' });
-      } else {
-        setNotice(t('web.community.pinned_post_could_not_be_found_in_this_page'));
-      }
+      if (scrollToPost(jump.id, 'smooth')) jumpAnchor.current = jump.id;
+      else setNotice(t('web.community.pinned_post_could_not_be_found_in_this_page'));
       setJump(null);
     });
     return () => cancelAnimationFrame(frame);
-  }, [jump, fetching, shownPage, t]);
+  }, [jump, fetching, shownPage, t, scrollToPost]);
 
   const pinned = pinnedQuery.data ?? null;
   const jumpToPinned = () => {
@@ -145,6 +151,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   };
 
   const goToPage = (next: number) => {
+    jumpAnchor.current = null;
     setUserNavigated(false);
     setExpandedId(null);
     setPage(next);

@@ -90,3 +90,156 @@ describe('notifications and the community feed', () => {
     await expectAccessible(page, 'community');
   }, FLOW_TIMEOUT_MS);
 });
+
+describe('reactions, visitors and the pinned post', () => {
+  test('a reaction updates its count in place without reading the feed again', async () => {
+    const page = await openTab('updates');
+    const post = postCard(page, 'ann_tasks');
+    const like = post.getByRole('button', { name: /^Like: / });
+    await like.waitFor();
+    expect(await like.getAttribute('aria-label')).toBe('Like: 0');
+    await env.sim.clearRequests();
+    await like.click();
+    await expect.poll(() => like.getAttribute('aria-label')).toBe('Like: 1');
+    expect(await like.getAttribute('aria-pressed')).toBe('true');
+    // Choosing another reaction replaces the viewer's one.
+    const love = post.getByRole('button', { name: /^Love: / });
+    await love.click();
+    await expect.poll(() => love.getAttribute('aria-label')).toBe('Love: 1');
+    expect(await like.getAttribute('aria-label')).toBe('Like: 0');
+    const log = (await env.sim.requests()).map((r) => `${r.method} ${r.path}`);
+    expect(log.filter((line) => line.startsWith('PUT '))).toEqual(['PUT /announcements/ann_tasks/reaction', 'PUT /announcements/ann_tasks/reaction']);
+    expect(log.filter((line) => line.startsWith('GET /announcements'))).toEqual([]);
+  }, FLOW_TIMEOUT_MS);
+
+  test('a visitor on /updates sees no unread marks and is asked to log in to react', async () => {
+    const { page } = await env.newPage();
+    await page.setViewportSize({ width: 1280, height: 840 });
+    await page.goto('/updates');
+    const post = postCard(page, 'ann_tasks');
+    await post.waitFor();
+    expect(await page.locator('.post-badge--new').count()).toBe(0);
+    expect(await page.locator('.post-card--unread').count()).toBe(0);
+    expect(await page.locator('.updates-feed__unread').count()).toBe(0);
+    await page.getByRole('link', { name: 'Log in', exact: true }).waitFor();
+    await page.getByRole('link', { name: '← Back to Ravelbloom' }).waitFor();
+    await expectAccessible(page, '/updates');
+
+    await env.sim.clearRequests();
+    await post.getByRole('button', { name: /^Like: / }).click();
+    await page.getByRole('alert').filter({ hasText: 'Please log in to react to Community posts.' }).waitFor();
+    // An in-app action asks for a log-in too and records nothing.
+    const boosts = postCard(page, 'ann_boosts');
+    await boosts.getByRole('button', { name: 'Read Post' }).click();
+    await boosts.getByRole('button', { name: 'See boosts' }).click();
+    await page.getByRole('alert').filter({ hasText: 'Please log in to open this app section.' }).waitFor();
+    const log = await env.sim.requests();
+    expect(log.filter((r) => r.method !== 'GET')).toEqual([]);
+  }, FLOW_TIMEOUT_MS);
+
+  test('the pinned bar jumps to the page and post of the pinned post', async () => {
+    const now = await env.sim.clockNow();
+    const pinnedId = await env.sim.publishPost({
+      title: 'House rules',
+      summary: 'How we keep the community friendly.',
+      content: 'Be kind, stay on topic and never share your password.',
+      isPinned: true,
+      publishedAt: new Date(now - 5 * DAY_MS).toISOString(),
+    });
+    await publishFiller(13);
+    const page = await openTab('updates');
+    await page.getByText('Page 1 of 2').waitFor();
+    const pinned = postCard(page, pinnedId);
+    expect(await pinned.count()).toBe(0);
+    // 13 fillers and 4 seeded posts are newer: position 17 is on page 2 of 12 posts each, with
+    // newer posts below it to scroll past.
+    await page.getByRole('button', { name: /Pinned post/ }).click();
+    await page.getByText('Page 2 of 2').waitFor();
+    await pinned.getByRole('button', { name: 'Show Less' }).waitFor();
+    await pinned.getByText('Be kind, stay on topic and never share your password.').waitFor();
+    await expect
+      .poll(() =>
+        pinned.evaluate((node) => {
+          const area = node.closest('.updates-feed__scroll') as HTMLElement;
+          return Math.round(node.getBoundingClientRect().top - area.getBoundingClientRect().top);
+        }),
+      )
+      .toBe(12);
+    expect(await page.getByRole('alert').count()).toBe(0);
+  }, FLOW_TIMEOUT_MS);
+});
+
+describe('image preview and failures', () => {
+  test('the image preview zooms with the wheel, pans by dragging and closes with Escape', async () => {
+    const page = await openTab('updates');
+    const cover = postCard(page, 'ann_cover').getByRole('button', { name: 'Community meetup photos' });
+    await cover.click();
+    const dialog = page.getByRole('dialog');
+    const image = dialog.getByRole('img', { name: 'Community meetup photos' });
+    await image.waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Close image preview');
+    await expectAccessible(page, 'image preview');
+
+    const box = (await image.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 3; i += 1) await page.mouse.wheel(0, -100);
+    await expect.poll(() => image.getAttribute('data-zoom')).toBe('1.36');
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 40, box.y + box.height / 2 + 25, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(() => image.evaluate((n) => (n as HTMLElement).style.transform)).toBe('translate(40px, 25px) scale(1.36)');
+    // Zooming all the way out resets the pan.
+    for (let i = 0; i < 4; i += 1) await page.mouse.wheel(0, 100);
+    await expect.poll(() => image.evaluate((n) => (n as HTMLElement).style.transform)).toBe('translate(0px, 0px) scale(1)');
+
+    await page.keyboard.press('Escape');
+    await expect.poll(() => dialog.count()).toBe(0);
+    expect(await cover.evaluate((node) => node === document.activeElement)).toBe(true);
+  }, FLOW_TIMEOUT_MS);
+
+  test('a failing service shows its message in the card that failed, and the rest works on', async () => {
+    await env.sim.control('POST', '/failures', { rules: [{ path: '/announcements', method: 'GET' }, { path: '/me/history', method: 'GET' }] });
+    const page = await openTab('updates');
+    await page.getByRole('alert').filter({ hasText: /./ }).first().waitFor();
+    const feedAlert = await page.getByRole('alert').first().textContent();
+    expect(feedAlert?.trim().length).toBeGreaterThan(0);
+    expect(await page.getByText('Loading Community posts...').count()).toBe(0);
+    // The pinned post still loads.
+    await page.getByRole('button', { name: /Pinned post/ }).waitFor();
+
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Activity' }).click();
+    const activity = page.locator('section').filter({ has: page.getByRole('heading', { name: 'Activity', exact: true }) });
+    await activity.getByRole('alert').waitFor();
+    expect(await activity.getByText('Loading activity...').count()).toBe(0);
+    await page.getByText('No pending payments').waitFor();
+
+    // Once the service answers again, the next read shows the records.
+    await env.sim.control('DELETE', '/failures');
+    await page.getByRole('group', { name: 'Activity type' }).getByRole('button', { name: 'Packages' }).click();
+    await activity.getByText('Starter Package Purchase').waitFor();
+  }, FLOW_TIMEOUT_MS);
+});
+
+describe('activity', () => {
+  test('records follow what the user does, filter by type and open their details by keyboard', async () => {
+    const page = await openTab('history');
+    await page.getByText('Starter Package Purchase').waitFor();
+    await expectAccessible(page, 'activity');
+    expect(await page.locator('.activity-total__number').textContent()).toBe('5');
+
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.getByText('Tasks records').waitFor();
+    await expect.poll(() => page.locator('.activity-entry').count()).toBe(1);
+    await page.getByText('Read the guide Task Reward').waitFor();
+
+    // Keyboard alone: open the record, read it, close it with Escape.
+    const entry = page.getByRole('button', { name: /Read the guide Task Reward/ });
+    await tabTo(page, entry);
+    await page.keyboard.press('Enter');
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('No extra details.').or(dialog.getByText('Read the guide', { exact: true })).first().waitFor();
+    await expectAccessible(page, 'activity details');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => dialog.count()).toBe(0);
+  }, FLOW_TIMEOUT_MS);
+});
