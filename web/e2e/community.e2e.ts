@@ -24,7 +24,6 @@ async function openTab(tab: string) {
 }
 
 const postCard = (page: Page, id: string) => page.locator(`[data-post-id="${id}"]`);
-const bell = (page: Page) => page.getByRole('button', { name: /^Notifications/ });
 const unreadPill = (page: Page) => page.locator('.updates-feed__unread');
 
 /** Publishes `count` plain posts, newest last, so that older posts move past the first page. */
