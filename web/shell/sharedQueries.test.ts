@@ -18,6 +18,9 @@ describe('shared queries', () => {
       paymentIntents: ['web-payment-intents'],
       withdrawalEligibility: ['web-withdrawal-eligibility'],
       history: ['web-history'],
+      clientPackages: ['web-client-packages'],
+      clientBoosts: ['web-client-boosts'],
+      withdrawals: ['web-withdrawals'],
     });
   });
 

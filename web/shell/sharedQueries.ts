@@ -17,6 +17,9 @@ export const sharedKeys = {
   paymentIntents: () => ['web-payment-intents'] as const,
   withdrawalEligibility: () => ['web-withdrawal-eligibility'] as const,
   history: () => ['web-history'] as const,
+  clientPackages: () => ['web-client-packages'] as const,
+  clientBoosts: () => ['web-client-boosts'] as const,
+  withdrawals: () => ['web-withdrawals'] as const,
   notifications: () => ['web-notifications'] as const,
 };
 
