@@ -5,7 +5,7 @@ import { formatDateTime } from '../shell';
 import { ActivityIcon } from './ActivityIcon';
 import { activityTone, normaliseTitle, typeLabel } from './activityRules';
 import type { ActivityRecord } from './queries';
-import { TxHash } from './TxHash';
+import { TxHashCopyButton } from '../payments';
 
 export function ActivityDetailsDialog({ record, onClose }: { record: ActivityRecord; onClose(): void }) {
   const panel = useRef<HTMLDivElement>(null);
@@ -75,7 +75,7 @@ export function ActivityDetailsDialog({ record, onClose }: { record: ActivityRec
             <div>
               <dt>Transaction</dt>
               <dd>
-                <TxHash value={record.txHash} />
+                <TxHashCopyButton value={record.txHash} />
               </dd>
             </div>
           )}

@@ -35,9 +35,9 @@ describe('ActivityScreen', () => {
     );
     const paymentIntents = vi.fn(async () =>
       decodePaymentIntents([
-        { id: 'open-1', status: 'pending', expiresAt: new Date(Date.now() + HOUR).toISOString() },
-        { id: 'stale-1', status: 'pending', expiresAt: new Date(Date.now() - HOUR).toISOString() },
-        { id: 'done-1', status: 'confirmed', expiresAt: new Date(Date.now() + HOUR).toISOString() },
+        { id: 'open-1', status: 'pending', targetType: 'package', expiresAt: new Date(Date.now() + HOUR).toISOString() },
+        { id: 'stale-1', status: 'pending', targetType: 'boost', expiresAt: new Date(Date.now() - HOUR).toISOString() },
+        { id: 'done-1', status: 'confirmed', targetType: 'withdrawal_fee', expiresAt: new Date(Date.now() + HOUR).toISOString() },
       ]),
     );
     renderScreen({ history, paymentIntents });
@@ -47,9 +47,9 @@ describe('ActivityScreen', () => {
     // An empty amount shows a dash.
     expect(screen.getByRole('button', { name: /Gold Package Purchase/ }).textContent).toContain('—');
     expect(history).toHaveBeenCalledWith({ type: 'all', page: 1, pageSize: 30 });
-    await screen.findByText('open-1');
-    expect(screen.queryByText('stale-1')).toBeNull();
-    expect(screen.queryByText('done-1')).toBeNull();
+    // Only the open package intent is listed: the boost one expired here, the fee one is confirmed.
+    await screen.findByRole('article', { name: 'Package Payment' });
+    expect(screen.getAllByRole('article').map((a) => a.getAttribute('aria-label'))).toEqual(['Package Payment']);
 
     fireEvent.click(within(screen.getByRole('group', { name: 'Activity type' })).getByRole('button', { name: 'Boosts' }));
     await screen.findByText('Boosts records');
@@ -74,7 +74,7 @@ describe('ActivityScreen', () => {
   });
 
   it('shows a failed cancellation under the pending payments and keeps the list', async () => {
-    const paymentIntents = vi.fn(async () => decodePaymentIntents([{ id: 'open-1', status: 'submitted', expiresAt: new Date(Date.now() + HOUR).toISOString() }]));
+    const paymentIntents = vi.fn(async () => decodePaymentIntents([{ id: 'open-1', status: 'pending', targetType: 'boost', expiresAt: new Date(Date.now() + HOUR).toISOString() }]));
     const cancelPaymentIntent = vi.fn(async () => {
       throw new Error('This payment can no longer be cancelled.');
     });
@@ -83,7 +83,7 @@ describe('ActivityScreen', () => {
     fireEvent.click(await screen.findByRole('button', { name: 'Cancel' }));
     await waitFor(() => expect(screen.getByRole('alert').textContent).toBe('This payment can no longer be cancelled.'));
     expect(cancelPaymentIntent).toHaveBeenCalledWith('open-1');
-    expect(screen.getByText('open-1')).toBeTruthy();
+    expect(screen.getByRole('article', { name: 'Boost Payment' })).toBeTruthy();
     expect(paymentIntents).toHaveBeenCalledTimes(1);
   });
 });

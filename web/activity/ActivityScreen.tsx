@@ -3,17 +3,14 @@
 import { useState } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { CreditCard } from 'lucide-react';
-import type { PaymentIntentSummary } from '../client/responses';
+import type { PaymentIntent } from '../client/responses';
+import { isOpenIntent, PaymentDialog, PaymentSummaryCard, TxHashCopyButton } from '../payments';
 import { ErrorNotice, formatDateTime, MutedText, paymentIntentsQueryOptions, SectionCard, sharedKeys, useClient, useSessionGate } from '../shell';
 import { ActivityDetailsDialog } from './ActivityDetailsDialog';
 import { ActivityIcon } from './ActivityIcon';
-import { ACTIVITY_FILTERS, activityTone, filterLabel, normaliseTitle, openIntents, totalCaption, typeLabel, type ActivityFilter } from './activityRules';
+import { ACTIVITY_FILTERS, activityTone, filterLabel, normaliseTitle, totalCaption, typeLabel, type ActivityFilter } from './activityRules';
 import { historyQueryOptions, type ActivityRecord } from './queries';
-import { TxHash } from './TxHash';
 import './activity.css';
-
-// The catalog's queries, refreshed after a cancellation frees the offer again.
-const CATALOG_KEYS = [['web-client-packages'], ['web-client-boosts']] as const;
 
 function useCancelIntent() {
   const client = useClient();
@@ -22,7 +19,7 @@ function useCancelIntent() {
     mutationFn: (id: string) => client.cancelPaymentIntent(id),
     onSuccess: () =>
       Promise.all(
-        [sharedKeys.paymentIntents(), ...CATALOG_KEYS, sharedKeys.dashboard(), sharedKeys.history()].map((queryKey) =>
+        [sharedKeys.paymentIntents(), sharedKeys.clientPackages(), sharedKeys.clientBoosts(), sharedKeys.dashboard(), sharedKeys.history()].map((queryKey) =>
           queryClient.invalidateQueries({ queryKey }),
         ),
       ),
@@ -98,7 +95,7 @@ function TimelineEntry({ record, last, onSelect }: { record: ActivityRecord; las
         </button>
         {record.txHash && (
           <div className="activity-entry__tx">
-            <TxHash value={record.txHash} />
+            <TxHashCopyButton value={record.txHash} />
             {amount}
           </div>
         )}
@@ -115,55 +112,40 @@ function PendingPayments() {
   const client = useClient();
   const intents = useQuery(paymentIntentsQueryOptions(client, useSessionGate()));
   const cancel = useCancelIntent();
-  // The intent whose payment dialog is open; the dialog itself comes with the wallet kit.
-  const [, setOpenIntent] = useState<PaymentIntentSummary | null>(null);
-  const open = intents.data ? openIntents(intents.data, Date.now()) : [];
+  const [openIntent, setOpenIntent] = useState<PaymentIntent | null>(null);
+  const now = Date.now();
+  const open = (intents.data ?? []).filter((intent) => isOpenIntent(intent, now));
   return (
-    <SectionCard title="Pending Payments">
-      <p className="activity-pending__intro">
-        <CreditCard size={16} aria-hidden /> Continue, check, or cancel package and boost payments.
-      </p>
-      {intents.isPending && <MutedText>Loading pending payments...</MutedText>}
-      {intents.isError && <ErrorNotice error={intents.error} />}
-      {intents.isSuccess && open.length === 0 && (
-        <div className="activity-empty">
-          <p className="activity-empty__title">No pending payments</p>
-          <MutedText>Unpaid package and boost purchases will appear here.</MutedText>
-        </div>
-      )}
-      {open.length > 0 && (
-        <ul className="activity-pending">
-          {open.map((intent) => (
-            <li key={intent.id}>
-              <PendingIntent
-                intent={intent}
-                cancelling={cancel.isPending && cancel.variables === intent.id}
-                onPay={() => setOpenIntent(intent)}
-                onCancel={() => intent.id && cancel.mutate(intent.id)}
-              />
-            </li>
-          ))}
-        </ul>
-      )}
-      {cancel.isError && <ErrorNotice error={cancel.error} />}
-    </SectionCard>
-  );
-}
-
-interface PendingIntentProps {
-  intent: PaymentIntentSummary;
-  cancelling: boolean;
-  onPay(): void;
-  onCancel(): void;
-}
-
-function PendingIntent({ intent, cancelling, onCancel }: PendingIntentProps) {
-  return (
-    <div className="activity-intent">
-      <span>{intent.id}</span>
-      <button type="button" className="button button--secondary" disabled={cancelling} onClick={onCancel}>
-        {cancelling ? 'Cancelling...' : 'Cancel'}
-      </button>
-    </div>
+    <>
+      {openIntent && <PaymentDialog intent={openIntent} onClear={() => setOpenIntent(null)} />}
+      <SectionCard title="Pending Payments">
+        <p className="activity-pending__intro">
+          <CreditCard size={16} aria-hidden /> Continue, check, or cancel package and boost payments.
+        </p>
+        {intents.isPending && <MutedText>Loading pending payments...</MutedText>}
+        {intents.isError && <ErrorNotice error={intents.error} />}
+        {intents.isSuccess && open.length === 0 && (
+          <div className="activity-empty">
+            <p className="activity-empty__title">No pending payments</p>
+            <MutedText>Unpaid package and boost purchases will appear here.</MutedText>
+          </div>
+        )}
+        {open.length > 0 && (
+          <ul className="activity-pending">
+            {open.map((intent) => (
+              <li key={intent.id}>
+                <PaymentSummaryCard
+                  intent={intent}
+                  cancelling={cancel.isPending && cancel.variables === intent.id}
+                  onPay={() => setOpenIntent(intent)}
+                  onCancel={() => intent.id && cancel.mutate(intent.id)}
+                />
+              </li>
+            ))}
+          </ul>
+        )}
+        {cancel.isError && <ErrorNotice error={cancel.error} />}
+      </SectionCard>
+    </>
   );
 }

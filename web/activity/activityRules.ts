@@ -95,14 +95,3 @@ export function activityTone(type: string, direction: string): ActivityTone {
 export function totalCaption(filter: ActivityFilter): string {
   return filter === 'all' ? 'Total activity records' : `${filterLabel(filter)} records`;
 }
-
-const OPEN_STATUSES = new Set(['pending', 'submitted', 'verifying']);
-
-/** Intents a user can still continue: open by status and not expired by this machine's clock. */
-export function openIntents<I extends { status?: string; expiresAt?: string }>(intents: readonly I[], now: number): I[] {
-  return intents.filter((intent) => {
-    if (!OPEN_STATUSES.has((intent.status ?? '').toLowerCase())) return false;
-    const expires = intent.expiresAt ? Date.parse(intent.expiresAt) : Number.NaN;
-    return Number.isNaN(expires) || expires > now;
-  });
-}

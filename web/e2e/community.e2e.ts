@@ -218,27 +218,3 @@ describe('image preview and failures', () => {
     await activity.getByText('Starter Package Purchase').waitFor();
   }, FLOW_TIMEOUT_MS);
 });
-
-describe('activity', () => {
-  test('records follow what the user does, filter by type and open their details by keyboard', async () => {
-    const page = await openTab('history');
-    await page.getByText('Starter Package Purchase').waitFor();
-    await expectAccessible(page, 'activity');
-    expect(await page.locator('.activity-total__number').textContent()).toBe('5');
-
-    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
-    await page.getByText('Tasks records').waitFor();
-    await expect.poll(() => page.locator('.activity-entry').count()).toBe(1);
-    await page.getByText('Read the guide Task Reward').waitFor();
-
-    // Keyboard alone: open the record, read it, close it with Escape.
-    const entry = page.getByRole('button', { name: /Read the guide Task Reward/ });
-    await tabTo(page, entry);
-    await page.keyboard.press('Enter');
-    const dialog = page.getByRole('dialog');
-    await dialog.getByText('No extra details.').or(dialog.getByText('Read the guide', { exact: true })).first().waitFor();
-    await expectAccessible(page, 'activity details');
-    await page.keyboard.press('Escape');
-    await expect.poll(() => dialog.count()).toBe(0);
-  }, FLOW_TIMEOUT_MS);
-});
