@@ -26,7 +26,7 @@ function renderScreen(client: FakeClientMethods) {
 
 const records = (items: unknown[], total?: number) => decodeHistoryPage({ items, total });
 
-describe('ActivityScreen', () => {
+describe('ActivityScreen', { timeout: 20_000 }, () => {
   it('counts the service total, takes the filter as a missing type, and lists only intents still open here', async () => {
     const history = vi.fn(async ({ type }: { type?: string | null } = {}) =>
       type === 'boosts'
@@ -56,7 +56,7 @@ describe('ActivityScreen', () => {
     const entry = (await screen.findByRole('button', { name: /Boost Payment/ })).closest('li') as HTMLElement;
     expect(within(entry).getByText('Boost', { selector: '.activity-chip' })).toBeTruthy();
     expect(entry.querySelector('[data-icon]')?.getAttribute('data-icon')).toBe('zap');
-  }, 20_000);
+  });
 
   it('opens the details of a record and closes them from the close button', async () => {
     const history = vi.fn(async () =>

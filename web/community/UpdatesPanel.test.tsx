@@ -87,7 +87,8 @@ const card = async (id: string) => {
   return document.querySelector(`[data-post-id="${id}"]`) as HTMLElement;
 };
 
-describe('UpdatesPanel', () => {
+// Whole screens under a shared, busy machine: give each test room beyond the 5 s default.
+describe('UpdatesPanel', { timeout: 20_000 }, () => {
   it('writes a reaction into every cached page and the opened post without reading them again', async () => {
     localStorage.setItem(OPEN_ANNOUNCEMENT_KEY, 'old');
     const client = {

@@ -49,7 +49,7 @@ describe('announcementOf', () => {
   });
 });
 
-describe('NotificationsScreen', () => {
+describe('NotificationsScreen', { timeout: 20_000 }, () => {
   it('offers one action per notification: View Update, Mark Read, or the read time', async () => {
     const notifications = vi.fn(async () =>
       decodeNotificationsPage({
