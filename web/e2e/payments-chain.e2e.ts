@@ -97,8 +97,8 @@ describe('paying on the local chain', () => {
     const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: '4.25' });
     const { page, wallet } = await openPaymentDialog(3, intent.id);
     await connectTestWallet(page);
-    const walletCookie = async () => (await page.context().cookies()).find((c) => c.name === 'ravelbloom-web-wallet.store')?.value ?? '';
-    expect(decodeURIComponent(await walletCookie())).toContain(wallet.address.toLowerCase().slice(2, 10));
+    const walletCookie = async () => decodeURIComponent((await page.context().cookies()).find((c) => c.name === 'ravelbloom-web-wallet.store')?.value ?? '').toLowerCase();
+    expect(await walletCookie()).toContain(wallet.address.toLowerCase());
 
     await page.reload();
     await page.getByText(/^4\.25 USDT/).waitFor();
@@ -111,6 +111,6 @@ describe('paying on the local chain', () => {
     await page.getByRole('button', { name: 'Logout' }).click();
     await page.waitForURL(/\/login$/);
     expect(wallet.calls.some((call) => call.method === 'wallet_revokePermissions')).toBe(true);
-    expect(decodeURIComponent(await walletCookie())).not.toContain(wallet.address.toLowerCase().slice(2, 10));
+    expect(await walletCookie()).not.toContain(wallet.address.toLowerCase());
   });
 });
