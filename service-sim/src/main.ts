@@ -1,4 +1,4 @@
-// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O] [--log-requests] [--chains]
+// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O] [--log-requests] [--chains] [--chain-ports 56=P,1=P] [--wallet-relay-port N]
 // Without --web it serves the repository's web/out-browser when that has been built.
 import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
@@ -7,13 +7,14 @@ import { DEMO_EMAIL, DEMO_PASSWORD } from './seed.js';
 import { startSimServer } from './server.js';
 
 function parseArgs(argv: string[]) {
-  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[]; logRequests: boolean; chains: boolean } = {
+  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[]; logRequests: boolean; chains: boolean; chainPorts: Record<number, number>; walletRelayPort?: number } = {
     port: 8787,
     host: '127.0.0.1',
     seed: true,
     allowOrigins: [],
     logRequests: false,
     chains: false,
+    chainPorts: {},
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
@@ -29,6 +30,13 @@ function parseArgs(argv: string[]) {
     else if (arg === '--no-seed') options.seed = false;
     else if (arg === '--log-requests') options.logRequests = true;
     else if (arg === '--chains') options.chains = true;
+    else if (arg === '--chain-ports') {
+      for (const pair of value().split(',')) {
+        const [chainId, port] = pair.split('=').map(Number);
+        if (!Number.isInteger(chainId) || !Number.isInteger(port) || port <= 0 || port > 65535) throw new Error('--chain-ports takes chainId=port pairs');
+        options.chainPorts[chainId] = port;
+      }
+    } else if (arg === '--wallet-relay-port') options.walletRelayPort = Number.parseInt(value(), 10);
     else if (arg === '--allow-origin') options.allowOrigins.push(value());
     else throw new Error(`unknown option ${arg}`);
   }
@@ -47,6 +55,7 @@ console.log(`service-sim listening on ${running.url}`);
 console.log(`  API:          ${running.url}/api`);
 if (options.webDir) console.log(`  browser mode: ${running.url}/  (UI from ${options.webDir})`);
 if (options.seed) console.log(`  demo account: ${DEMO_EMAIL} / ${DEMO_PASSWORD}`);
+if (running.walletRelay) console.log(`  wallet relay: ${running.walletRelay.url}`);
 for (const chain of running.sim.localChains?.chains ?? []) {
   console.log(`  local chain ${chain.chainId}: ${chain.rpcUrl}  (test USDT ${chain.tokenAddress})`);
 }

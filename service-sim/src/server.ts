@@ -20,6 +20,7 @@ import { registerWithdrawalRoutes } from './routes/withdrawals.js';
 import { Sim } from './sim.js';
 import { startLocalChains } from './evm/localChain.js';
 import { registerPaymentControlRoutes } from './routes/payments-control.js';
+import { startWalletRelay, type WalletRelay } from './walletRelay.js';
 import { serveStatic } from './static.js';
 
 export const HOST_ORIGIN = 'ravelbloom-ui://app';
@@ -37,12 +38,17 @@ export interface SimServerOptions {
   logRequests?: boolean;
   /** Start the local EVM chains (ids 56 and 1) and check payments on them; they stop with the server. */
   chains?: boolean;
+  /** Fixed ports for the local chains' nodes (chain id → port); free ports otherwise. */
+  chainPorts?: Record<number, number>;
+  /** Also run the local wallet relay on this port (0: any free port). */
+  walletRelayPort?: number;
 }
 
 export interface SimServer {
   sim: Sim;
   server: Server;
   url: string;
+  walletRelay: WalletRelay | null;
   close(): Promise<void>;
 }
 
@@ -74,7 +80,8 @@ const ALLOWED_HEADERS = 'Accept, Content-Type, Authorization, X-App-Unlock-Token
 export async function startSimServer(options: SimServerOptions = {}): Promise<SimServer> {
   const sim = new Sim();
   // Started first: intents snapshot the chains' RPC and token addresses when they are made.
-  if (options.chains) sim.localChains = await startLocalChains();
+  if (options.chains) sim.localChains = await startLocalChains([56, 1], options.chainPorts);
+  const walletRelay = options.walletRelayPort === undefined ? null : await startWalletRelay({ port: options.walletRelayPort });
   resetState(sim, options.seed !== false);
   const api = buildApiRouter();
   const control = new Router();
@@ -191,6 +198,7 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     });
   } catch (error) {
     await sim.localChains?.stop();
+    await walletRelay?.close();
     throw error;
   }
   const port = (server.address() as AddressInfo).port;
@@ -199,7 +207,9 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     sim,
     server,
     url: state.origin,
+    walletRelay,
     close: async () => {
+      await walletRelay?.close();
       await new Promise<void>((resolvePromise) => {
         server.closeAllConnections();
         server.close(() => resolvePromise());

@@ -60,8 +60,8 @@ function hardhatEntry(): string {
 
 interface RunningNode { child: ChildProcess; rpcUrl: string; output: () => string }
 
-async function spawnNode(chainId: number): Promise<RunningNode> {
-  const port = await freePort();
+async function spawnNode(chainId: number, fixedPort?: number): Promise<RunningNode> {
+  const port = fixedPort ?? (await freePort());
   const child = spawn(process.execPath, [hardhatEntry(), 'node', '--config', HARDHAT_CONFIG, '--hostname', '127.0.0.1', '--port', String(port)], {
     cwd: dirname(HARDHAT_CONFIG),
     env: { ...process.env, RVB_CHAIN_ID: String(chainId), HARDHAT_DISABLE_TELEMETRY_PROMPT: 'true', CI: process.env.CI ?? 'true' },
@@ -151,11 +151,11 @@ async function deployToken(chainId: number, rpcUrl: string, deployer: TestAccoun
  * deployer account, so the token's address differs between chains (same deployer and nonce
  * would give the same address and hide a wrong-token payment).
  */
-export async function startLocalChains(chainIds: number[] = [56, 1]): Promise<LocalChains> {
+export async function startLocalChains(chainIds: number[] = [56, 1], ports: Record<number, number> = {}): Promise<LocalChains> {
   const all = testAccounts();
   const deployers = chainIds.map((_, i) => all[all.length - 1 - i]);
   const funded = all.slice(0, all.length - chainIds.length);
-  const nodes = await Promise.all(chainIds.map((id) => spawnNode(id)));
+  const nodes = await Promise.all(chainIds.map((id) => spawnNode(id, ports[id])));
   const stop = async () => {
     await Promise.all(nodes.map(stopNode));
   };
