@@ -5,6 +5,13 @@ SIM_PORT ?= 8787
 # Test and demo builds point the host's UI at the local service stand-in.
 HOST_API ?= http://127.0.0.1:$(SIM_PORT)/api
 BUILD_DIR ?= build
+# Test and demo builds also reach a local wallet relay and local chain nodes (ids 56 and 1), on the
+# ports after the stand-in's; the stand-in starts them there with --wallet-relay-port/--chain-ports.
+RELAY_PORT ?= $(shell echo $$(( $(SIM_PORT) + 1 )))
+CHAIN56_PORT ?= $(shell echo $$(( $(SIM_PORT) + 2 )))
+CHAIN1_PORT ?= $(shell echo $$(( $(SIM_PORT) + 3 )))
+HOST_RELAY ?= ws://127.0.0.1:$(RELAY_PORT)
+HOST_CHAIN_RPC ?= {"56":"http://127.0.0.1:$(CHAIN56_PORT)","1":"http://127.0.0.1:$(CHAIN1_PORT)"}
 # The release build behind `make package`, apart from the development build.
 RELEASE_DIR ?= build-release
 JOBS ?= 2
@@ -13,7 +20,7 @@ JOBS ?= 2
 # (not the stand-in default above).
 PACKAGE_API_BASE = $(or $(RVB_API_BASE_URL),$(if $(filter file,$(origin HOST_API)),,$(HOST_API)))
 
-export SIM_PORT HOST_API BUILD_DIR
+export SIM_PORT HOST_API BUILD_DIR RELAY_PORT CHAIN56_PORT CHAIN1_PORT
 
 .PHONY: demo test deps web web-browser host sim bench fuzz package \
         test-host test-windows lint-web test-web test-sim test-browser test-host-e2e test-package clean \
@@ -30,14 +37,15 @@ deps:
 
 # The UI the host embeds (web/out).
 web:
-	cd web && RVB_API_BASE_URL=$(HOST_API) npm run build
+	cd web && RVB_API_BASE_URL=$(HOST_API) RVB_WALLET_RELAY_URL=$(HOST_RELAY) RVB_CHAIN_RPC_URLS='$(HOST_CHAIN_RPC)' npm run build
 
 # The UI the service stand-in serves in browser mode (web/out-browser).
 web-browser:
 	cd web && RVB_API_BASE_URL=/api RVB_WEB_OUT=out-browser npx vite build --logLevel warn
 
 host: web
-	RVB_API_BASE_URL=$(HOST_API) cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	RVB_API_BASE_URL=$(HOST_API) RVB_WALLET_RELAY_URL=$(HOST_RELAY) RVB_CHAIN_RPC_URLS='$(HOST_CHAIN_RPC)' \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 sim:

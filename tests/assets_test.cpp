@@ -179,6 +179,35 @@ TEST(ContentPolicy, RelativeApiBaseAddsNoOrigin) {
   EXPECT_NE(policy.find("media-src 'self' blob:;"), std::string::npos);
 }
 
+TEST(ContentPolicy, TestBuildsAllowTheirLocalRelayAndChainNodes) {
+  PolicyConfig config{"http://127.0.0.1:8787", "__RVB_SCRIPT_NONCE__", "__RVB_STYLE_NONCE__",
+                      local_connect_origins("ws://127.0.0.1:8788/", R"({"56":"http://127.0.0.1:8789","1":"http://127.0.0.1:8790/rpc"})")};
+  Catalog catalog(fixture_ui(), config);
+  auto policy = *catalog.lookup("/404.html").value().content_security_policy;
+  EXPECT_NE(policy.find("connect-src 'self' http://127.0.0.1:8787 ws://127.0.0.1:8788 http://127.0.0.1:8790 "
+                        "http://127.0.0.1:8789 https: wss:;"),
+            std::string::npos)
+      << policy;
+  // Only connect-src widens: media still reaches the API alone.
+  EXPECT_NE(policy.find("media-src 'self' http://127.0.0.1:8787 blob:;"), std::string::npos) << policy;
+}
+
+TEST(ContentPolicy, LocalConnectOriginsTakeOnlyWhatHttpsAndWssDoNotCover) {
+  struct Case {
+    std::string relay, rpc;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"wss://relay.walletconnect.org", "{}", {}},
+      {"wss://relay.walletconnect.org", R"({"56":"https://bsc.example/rpc"})", {}},
+      {"ws://127.0.0.1:9000", R"({"56":"http://127.0.0.1:9001","1":"http://127.0.0.1:9001/x"})",
+       {"ws://127.0.0.1:9000", "http://127.0.0.1:9001"}},
+      {"ws://127.0.0.1:9000", "not json", {"ws://127.0.0.1:9000"}},
+      {"", R"j({"56":7,"1":"javascript:alert(1)"})j", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(local_connect_origins(c.relay, c.rpc), c.expected) << c.relay << " " << c.rpc;
+}
+
 TEST(PathRules, OriginOfUrl) {
   EXPECT_EQ(origin_of("https://api.ravelbloom.example/api"), "https://api.ravelbloom.example");
   EXPECT_EQ(origin_of("http://127.0.0.1:8787/api"), "http://127.0.0.1:8787");

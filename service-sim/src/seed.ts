@@ -128,7 +128,9 @@ export function seedBase(sim: Sim) {
   s.announcements = [
     post('ann_welcome', { title: 'Welcome to Ravelbloom', content: 'Tap, complete tasks and invite friends to earn points.\nRead the help page to get started.', daysAgo: 10, isPinned: true, importance: 'important', views: 5400 }),
     post('ann_boosts', { title: 'New boosts available', content: 'Five Fingers is here: every press counts five taps for a week.', summary: 'Five Fingers boost launched.', daysAgo: 4, actionType: 'boosts', actionLabel: 'See boosts', views: 1800 }),
-    post('ann_maintenance', { title: 'Scheduled maintenance', content: 'Purchases and withdrawals pause for about one hour on Sunday at 02:00 UTC.', daysAgo: 2, importance: 'critical', actionType: 'external_url', actionLabel: 'Status page', actionValue: 'https://ravelbloom.example/status', views: 900 }),
+    post('ann_maintenance', { title: 'Scheduled maintenance', content: 'Purchases and withdrawals pause for about one hour on Sunday at 02:00 UTC.', summary: 'Purchases and withdrawals pause on Sunday.', daysAgo: 2, importance: 'critical', actionType: 'external_url', actionLabel: 'Status page', actionValue: 'https://ravelbloom.example/status', views: 900 }),
+    post('ann_cover', { title: 'Community meetup photos', content: 'Thank you to everyone who joined the first Ravelbloom meetup.', daysAgo: 6, coverImageUrl: '/api/media/community-cover.png', views: 2100 }),
+    post('ann_clip', { title: 'Tapping in two seconds', content: 'A short clip of the tap screen.', daysAgo: 3, coverImageUrl: '/api/media/community-clip.mp4', views: 640 }),
     post('ann_tasks', { title: 'Daily check-in task', content: 'A new repeatable task pays 20 points every day.', daysAgo: 1, views: 320 }),
   ];
 }

@@ -2,6 +2,7 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { authenticate, frozenError, maintenanceError, requireRecentUnlock } from './auth.js';
+import { MEDIA_PREFIX, serveMedia } from './media.js';
 import { HttpError, objectBody, parseCookies, parseJsonBody, readBody, sendJson } from './http.js';
 import { settle } from './payments.js';
 import { Router, isReply, type Context } from './router.js';
@@ -122,7 +123,7 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     }
     if (isApi) {
       const path = url.pathname.slice('/api'.length) || '/';
-      const status = await dispatch(api, req, res, path, url, true);
+      const status = url.pathname.startsWith(MEDIA_PREFIX) ? await serveMedia(req, res, url.pathname) : await dispatch(api, req, res, path, url, true);
       sim.state.requestLog.push({ method: req.method ?? 'GET', path, status, at: sim.iso() });
       // A long demo session must not grow the log without bound.
       if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assets/embedded_table.h"
 #include "core/origin.h"
@@ -20,6 +21,9 @@ struct PolicyConfig {
   std::string api_origin;
   std::string script_nonce_placeholder;
   std::string style_nonce_placeholder;
+  // Local origins a test build adds to connect-src (its wallet relay and chain nodes); see
+  // local_connect_origins.
+  std::vector<std::string> local_connect_origins = {};
 };
 
 struct Asset {
@@ -73,6 +77,11 @@ bool is_valid_utf8(std::string_view bytes);
 std::string content_type_for(std::string_view path, std::string_view data);
 
 using rvb::origin_of;
+
+// The origins of the wallet relay URL and of the chain RPC URLs (a JSON object of chain id to
+// URL) that connect-src's https: and wss: do not already cover: the plain ws:/http: endpoints of
+// test builds. Release settings (wss:/https:) add nothing; malformed JSON adds nothing.
+std::vector<std::string> local_connect_origins(std::string_view relay_url, std::string_view chain_rpc_json);
 
 // One fresh unsigned 64-bit number from the system's secure random source.
 std::uint64_t secure_random_u64();

@@ -4,7 +4,9 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +47,23 @@ void append_nonces(std::string& out, const std::vector<std::uint64_t>& nonces) {
 
 }  // namespace
 
+std::vector<std::string> local_connect_origins(std::string_view relay_url, std::string_view chain_rpc_json) {
+  std::vector<std::string> out;
+  auto add = [&out](std::string_view url) {
+    std::string origin = origin_of(url);
+    bool uncovered = origin.starts_with("ws://") || origin.starts_with("http://");
+    if (uncovered && std::find(out.begin(), out.end(), origin) == out.end()) out.push_back(origin);
+  };
+  add(relay_url);
+  auto rpc = nlohmann::json::parse(chain_rpc_json, nullptr, false);
+  if (rpc.is_object()) {
+    for (const auto& [chain, url] : rpc.items()) {
+      if (url.is_string()) add(url.get<std::string>());
+    }
+  }
+  return out;
+}
+
 std::uint64_t secure_random_u64() {
   std::array<unsigned char, 8> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
@@ -60,7 +79,11 @@ std::uint64_t secure_random_u64() {
 // script-src, style-src, font-src, frame-src, object-src, base-uri.
 void Catalog::prepare_policy() {
   const std::string api = config_.api_origin.empty() ? "" : " " + config_.api_origin;
-  policy_head_ = "default-src 'self'; connect-src 'self'" + api + " https: wss:; img-src 'self' data: blob: https:; "
+  std::string local;
+  for (const auto& origin : config_.local_connect_origins) {
+    if (origin != config_.api_origin) local += " " + origin;
+  }
+  policy_head_ = "default-src 'self'; connect-src 'self'" + api + local + " https: wss:; img-src 'self' data: blob: https:; "
                  "media-src 'self'" + api + " blob:; script-src 'self'";
   for (auto source : table_.global_script_sources) {
     global_scripts_ += ' ';

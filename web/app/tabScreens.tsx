@@ -5,7 +5,8 @@
 // with a static import of its feature.
 import { lazy, type ComponentType, type ReactNode } from 'react';
 import type { Dashboard, UserRecord } from '../client/responses';
-import type { TabKey } from '../shell/navigation';
+import { isTabKey, type TabKey } from '../shell/navigation';
+import { storeAnnouncementToOpen } from '../community/openAnnouncement';
 import { useShellTap } from '../earning/ShellTapEngineProvider';
 
 /** A feature's screen, loaded on first render (under the frame's Suspense boundary). */
@@ -22,6 +23,9 @@ const AccountSettingsScreen = lazyScreen(() => import('../settings'), 'AccountSe
 const CmsDocumentTab = lazyScreen(() => import('../info'), 'CmsDocumentTab');
 const AgreementDocumentTab = lazyScreen(() => import('../info'), 'AgreementDocumentTab');
 const CatalogScreen = lazyScreen(() => import('../catalog'), 'CatalogScreen');
+const ActivityScreen = lazyScreen(() => import('../activity'), 'ActivityScreen');
+const NotificationsScreen = lazyScreen(() => import('../notifications'), 'NotificationsScreen');
+const UpdatesPanel = lazyScreen(() => import('../community'), 'UpdatesPanel');
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -61,4 +65,14 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   about: () => <CmsDocumentTab document="about" />,
   terms: () => <AgreementDocumentTab document="terms" />,
   privacy: () => <AgreementDocumentTab document="privacy" />,
+  history: () => <ActivityScreen />,
+  updates: ({ setActiveTab }) => <UpdatesPanel onNavigate={(section) => isTabKey(section) && setActiveTab(section)} />,
+  notifications: ({ setActiveTab }) => (
+    <NotificationsScreen
+      onOpenAnnouncement={(id) => {
+        storeAnnouncementToOpen(id);
+        setActiveTab('updates');
+      }}
+    />
+  ),
 };

@@ -1,7 +1,7 @@
 // Response shapes the client itself relies on. Screens read further fields;
 // those are typed loosely here and narrowed where the screen uses them.
 import { count, flag, id, list, record, response, ResponseShapeError, text, type Reader } from './decode';
-import type { JsonObject } from './json';
+import { isJsonObject, type JsonObject } from './json';
 
 export interface SignedInUser extends JsonObject {
   id?: string;
@@ -159,6 +159,83 @@ export const decodeNotificationsPage = response('notifications', {
   ...pageMembers,
 });
 export type NotificationsPage = ReturnType<typeof decodeNotificationsPage>;
+
+const historyRecord = record({
+  id,
+  type: text,
+  direction: text,
+  title: text,
+  txHash: text,
+  amountText: text,
+  createdAt: text,
+  description: text,
+});
+export type HistoryRecord = NonNullable<ReturnType<typeof historyRecord>>;
+
+export const decodeHistoryPage = response('history', { items: list(historyRecord), ...pageMembers });
+export type HistoryPage = ReturnType<typeof decodeHistoryPage>;
+
+/** A record of counts by key; entries that are not numbers are dropped. */
+const countsByKey: Reader<Record<string, number> | undefined> = (value, where) => {
+  if (value === undefined || value === null) return undefined;
+  if (!isJsonObject(value)) throw new ResponseShapeError(where, 'an object');
+  const out: Record<string, number> = {};
+  for (const [key, entry] of Object.entries(value)) if (typeof entry === 'number' && Number.isFinite(entry)) out[key] = entry;
+  return out;
+};
+
+const reactionOption = record({ key: text, label: text, emoji: text });
+export type ReactionOption = NonNullable<ReturnType<typeof reactionOption>>;
+
+const announcementMembers = {
+  id,
+  title: text,
+  content: text,
+  summary: text,
+  importance: text,
+  isPinned: flag,
+  isRead: flag,
+  coverImageUrl: text,
+  actionType: text,
+  actionLabel: text,
+  actionValue: text,
+  reactionOptions: list(reactionOption),
+  reactionCounts: countsByKey,
+  viewerReaction: text,
+  likeCount: count,
+  dislikeCount: count,
+  views: count,
+  publishedAt: text,
+  createdAt: text,
+};
+const announcementRecord = record(announcementMembers);
+export type AnnouncementRecord = NonNullable<ReturnType<typeof announcementRecord>>;
+
+export const decodeAnnouncement = response('announcement', announcementMembers);
+export const decodeAnnouncementsPage = response('announcements', { items: list(announcementRecord), ...pageMembers });
+export type AnnouncementsPage = ReturnType<typeof decodeAnnouncementsPage>;
+
+const decodePinnedRecord = response('pinned announcement', { ...announcementMembers, position: count });
+export type PinnedAnnouncement = ReturnType<typeof decodePinnedRecord>;
+/** The pinned post, or null when none is pinned. */
+export function decodePinnedAnnouncement(value: unknown): PinnedAnnouncement | null {
+  return value === null || value === undefined || value === '' ? null : decodePinnedRecord(value);
+}
+
+export const decodeUnreadCount = response('unread count', { count });
+export type UnreadCount = ReturnType<typeof decodeUnreadCount>;
+
+export const decodeCommunityStats = response('community stats', { usersTotal: count, onlineNow: count, showUsersTotal: flag, showOnlineNow: flag });
+export type CommunityStatsResponse = ReturnType<typeof decodeCommunityStats>;
+
+export const decodeReactionResult = response('reaction', {
+  announcementId: id,
+  viewerReaction: text,
+  reactionCounts: countsByKey,
+  likeCount: count,
+  dislikeCount: count,
+});
+export type ReactionResult = ReturnType<typeof decodeReactionResult>;
 
 export const decodeMaintenanceStatus = response('maintenance status', { enabled: flag, message: text });
 export type MaintenanceStatus = ReturnType<typeof decodeMaintenanceStatus>;

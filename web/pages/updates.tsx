@@ -1,4 +1,4 @@
 import { mountPage } from '../app/mountPage';
-import { PendingPage } from '../shell/PendingPage';
+import { PublicUpdatesPage } from '../community';
 
-mountPage(<PendingPage title="Updates" />);
+mountPage(<PublicUpdatesPage />);

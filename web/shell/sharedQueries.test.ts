@@ -21,6 +21,7 @@ describe('shared queries', () => {
       clientPackages: ['web-client-packages'],
       clientBoosts: ['web-client-boosts'],
       withdrawals: ['web-withdrawals'],
+      notifications: ['web-notifications'],
     });
   });
 

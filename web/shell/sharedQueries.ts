@@ -20,6 +20,7 @@ export const sharedKeys = {
   clientPackages: () => ['web-client-packages'] as const,
   clientBoosts: () => ['web-client-boosts'] as const,
   withdrawals: () => ['web-withdrawals'] as const,
+  notifications: () => ['web-notifications'] as const,
 };
 
 /** A fixed flag, or a check made at the moment a fetch would start. */

@@ -3,10 +3,17 @@ import { notFound, objectBody } from '../http.js';
 import type { Router } from '../router.js';
 import { page } from '../views.js';
 
+/** "spending" is every debit; other filters name a record type. */
+function matchesType(entry: { type: string; direction?: string }, type: string | null) {
+  if (!type || type === 'all') return true;
+  if (type === 'spending') return entry.type === 'spending' || entry.direction === 'debit';
+  return entry.type === type;
+}
+
 export function registerRecordRoutes(router: Router) {
-  const historyOf = (userId: string, type: string | null, all: { userId: string; type: string; createdAt: string }[]) =>
+  const historyOf = (userId: string, type: string | null, all: { userId: string; type: string; direction?: string; createdAt: string }[]) =>
     all
-      .filter((h) => h.userId === userId && (!type || type === 'all' || h.type === type))
+      .filter((h) => h.userId === userId && matchesType(h, type))
       .sort((a, b) => Date.parse(b.createdAt) - Date.parse(a.createdAt));
 
   router.add('GET', '/me/history', { auth: true }, ({ sim, user, query }) => {

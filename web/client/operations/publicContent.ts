@@ -1,5 +1,14 @@
 // Public content that needs no session.
-import { decodeCmsEntries, decodeMaintenanceStatus, decodePublicSettings, type CmsEntry, type MaintenanceStatus, type PublicSetting } from '../responses';
+import {
+  decodeCmsEntries,
+  decodeCommunityStats,
+  decodeMaintenanceStatus,
+  decodePublicSettings,
+  type CmsEntry,
+  type CommunityStatsResponse,
+  type MaintenanceStatus,
+  type PublicSetting,
+} from '../responses';
 import type { JsonObject } from '../types';
 import { segment, type Operations } from './common';
 
@@ -26,7 +35,7 @@ export interface PublicContentOperations {
   publicCmsEntries(query?: CmsQuery): Promise<CmsEntry[]>;
   maintenanceStatus(): Promise<MaintenanceStatus>;
   publicSettings(): Promise<PublicSetting[]>;
-  publicCommunityStats(): Promise<JsonObject>;
+  publicCommunityStats(): Promise<CommunityStatsResponse>;
 }
 
 export const publicContentOperations: Operations<PublicContentOperations> = {
@@ -46,7 +55,7 @@ export const publicContentOperations: Operations<PublicContentOperations> = {
   async publicSettings() {
     return decodePublicSettings(await this.request('/public/settings', { auth: false }));
   },
-  publicCommunityStats() {
-    return this.request('/public/community/stats', { auth: false });
+  async publicCommunityStats() {
+    return decodeCommunityStats(await this.request('/public/community/stats', { auth: false }));
   },
 };

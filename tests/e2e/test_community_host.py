@@ -1,0 +1,105 @@
+"""Community posts inside the real host: a post's video cover plays through WebKitGTK's media
+stack (its playback position advances), and a post's external link goes to the desktop's default
+URL handler (a recording script in the throw-away home folder) while the window stays on the UI.
+Needs the GStreamer plugins of scripts/install-deps and the Secret Service for the vault."""
+
+import json
+import subprocess
+import time
+import unittest
+import urllib.request
+
+from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
+from test_host import BINARY, ORIGIN, HostTest, host_env
+from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, HOST_API, SIGN_IN, SIM, SIM_MAIN, sim_control
+
+STATUS_LINK = "https://ravelbloom.example/status"
+VIDEO = "[data-post-id=ann_clip] video[data-community-video]"
+
+# Marks a button of one post by its visible text so that WebDriver can click it like a user would.
+MARK_POST_BUTTON = """
+const card = document.querySelector(`[data-post-id="${arguments[0]}"]`);
+const button = card && [...card.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[1] && !b.disabled);
+if (!button) return false;
+button.setAttribute('data-e2e', arguments[2]);
+return true;
+"""
+
+
+class CommunityHostTest(HostTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
+                return
+            except OSError:
+                time.sleep(0.2)
+        cls.sim.kill()
+        raise RuntimeError("the service stand-in did not start")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.terminate()
+        cls.sim.wait(timeout=10)
+
+    def setUp(self):
+        super().setUp()
+        sim_control("POST", "/reset", {"seed": True})
+        self.record = install_stand_in_launcher(self.home)
+
+    def open_community(self, session):
+        session.get(ORIGIN + "/login")
+        session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
+        session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
+        session.wait_for("return location.pathname === '/' && document.readyState === 'complete'")
+        session.wait_for("const b = [...document.querySelectorAll('nav button')]"
+                         ".find((n) => n.textContent.includes('Community')); b?.click(); return !!b;")
+        session.wait_for("return document.querySelectorAll('[data-post-id]').length > 0")
+
+    def test_a_video_cover_plays_and_its_position_advances(self):
+        session = Session(BINARY, host_env(self.home))
+        try:
+            self.open_community(session)
+            session.wait_for(f"return document.querySelector('{VIDEO}')?.readyState >= 1", timeout=30)
+            duration = session.execute(f"return document.querySelector('{VIDEO}').duration;")
+            self.assertAlmostEqual(duration, 2.0, delta=0.2)
+            session.execute(f"document.querySelector('{VIDEO}').scrollIntoView({{block: 'center'}});")
+            session.click("[data-post-id=ann_clip] button[aria-label='Play video']")
+            session.wait_for(f"return document.querySelector('{VIDEO}').currentTime > 0.5", timeout=30)
+            self.assertTrue(session.execute(
+                "return !!document.querySelector(\"[data-post-id=ann_clip] button[aria-label='Pause video']\")"
+                f" || document.querySelector('{VIDEO}').ended;"))
+            self.assertIsNone(session.execute("return document.querySelector('.community-video__error')?.textContent ?? null;"))
+        finally:
+            session.close()
+
+    def test_an_external_post_link_opens_in_the_default_handler_and_the_window_stays(self):
+        session = Session(BINARY, host_env(self.home))
+        try:
+            self.open_community(session)
+            session.wait_for("return (function () {" + MARK_POST_BUTTON + "}).apply(null, "
+                             "['ann_maintenance', 'Read Post', 'read-post']);")
+            session.click("[data-e2e=read-post]")
+            session.wait_for("return (function () {" + MARK_POST_BUTTON + "}).apply(null, "
+                             "['ann_maintenance', 'Status page', 'post-link']);")
+            handles = session._call("GET", f"/session/{session.id}/window/handles")
+            session.click("[data-e2e=post-link]")
+
+            self.assertEqual(read_lines(self.record, 1), [STATUS_LINK])
+            self.assertEqual(session.url(), ORIGIN + "/#updates")
+            self.assertEqual(session._call("GET", f"/session/{session.id}/window/handles"), handles)
+            clicks = [r for r in json.loads(sim_control("GET", "/requests"))["items"]
+                      if r["path"] == "/announcements/ann_maintenance/action-click"]
+            self.assertEqual(len(clicks), 1, "the click is recorded once before the link opens")
+            time.sleep(1)
+            self.assertEqual(read_lines_now(self.record), [STATUS_LINK], "the link is opened once")
+        finally:
+            session.close()
+
+
+if __name__ == "__main__":
+    unittest.main()

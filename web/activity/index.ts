@@ -1,0 +1,2 @@
+// The activity screen, for the app layer's tab table.
+export { ActivityScreen } from './ActivityScreen';

@@ -1,0 +1,2 @@
+// The notifications screen, for the app layer's tab table.
+export { NotificationsScreen } from './NotificationsScreen';
