@@ -36,7 +36,9 @@ fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' },
   .then((r) => r.json()).then((body) => done({ chainId: body.result }), (e) => done({ error: String(e) }));
 """
 
-# The policy's own report of a refused connection: the event names the directive and the address.
+# A refused connection: WebKit throws a SecurityError from the constructor, other engines report
+# the violation as an event naming the directive (the relay's own ws: address above opens, so the
+# refusal is the policy's).
 REFUSED = """
 const [url, done] = [arguments[0], arguments[arguments.length - 1]];
 document.addEventListener('securitypolicyviolation', (e) => done({ directive: e.violatedDirective, blocked: e.blockedURI }), { once: true });
@@ -86,7 +88,7 @@ class WalletReachTest(HostTest):
                 self.assertEqual(answer, {"chainId": hex(chain)})
 
             refused = session.execute_async(REFUSED, f"ws://127.0.0.1:{UNLISTED_PORT}")
-            self.assertEqual(refused.get("directive"), "connect-src", refused)
+            self.assertTrue(refused.get("directive") == "connect-src" or "SecurityError" in refused.get("thrown", ""), refused)
         finally:
             session.close()
 
