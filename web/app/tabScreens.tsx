@@ -6,6 +6,7 @@ import type { TabKey } from '../shell/navigation';
 import { DashboardScreen, TapScreen, useShellTap } from '../earning';
 import { ReferralsScreen, TasksScreen } from '../tasks';
 import { AccountSettingsScreen } from '../settings';
+import { WithdrawalsScreen } from '../withdrawals';
 import { AgreementDocumentTab, CmsDocumentTab } from '../info';
 
 /**
@@ -38,6 +39,7 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   tap: () => <TapTab />,
   tasks: () => <TasksScreen />,
   referrals: () => <ReferralsScreen />,
+  wallet: ({ setActiveTab }) => <WithdrawalsScreen onOpenProfile={() => setActiveTab('profile')} />,
   profile: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="profile" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   settings: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="settings" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   help: () => <CmsDocumentTab document="help" />,

@@ -275,14 +275,61 @@ export function decodePaymentIntents(value: unknown): PaymentIntentSummary[] {
   return list(paymentIntentRecord, { wrapped: true })(value, 'payment intents');
 }
 
-const eligibilitySource = record({ eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
+const eligibilitySource = record({ sourceType: text, eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
 export type EligibilitySource = NonNullable<ReturnType<typeof eligibilitySource>>;
 
 export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
+  twoFactorRequired: flag,
+  profileComplete: flag,
+  missingProfileFields: list(text),
+  withdrawalFeeUsdt: text,
+  hasWithdrawalWallet: flag,
+  hasWithdrawalNetwork: flag,
+  withdrawalWalletChainName: text,
   packageSources: list(eligibilitySource, { wrapped: true }),
   freeRewardSources: list(eligibilitySource, { wrapped: true }),
 });
 export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
+
+const withdrawalNetwork = record({ chainId: count, chainKey: text, chainName: text });
+export type WithdrawalNetwork = NonNullable<ReturnType<typeof withdrawalNetwork>>;
+
+const walletDecoder = response('withdrawal wallet', {
+  walletAddress: text,
+  walletChainKey: text,
+  walletChainName: text,
+  availableNetworks: list(withdrawalNetwork),
+  pendingRequest: record({ id, requestedWalletAddress: text, requestedWalletChainKey: text, availableAt: text }),
+});
+export type WithdrawalWallet = ReturnType<typeof walletDecoder>;
+
+/** The withdrawal address and its network; a service that answers nothing has none yet. */
+export function decodeWithdrawalWallet(value: unknown): WithdrawalWallet {
+  return value === null || value === undefined ? {} : walletDecoder(value);
+}
+
+const withdrawalRecord = record({
+  id,
+  sourceType: text,
+  requestedAt: text,
+  walletChainNameSnapshot: text,
+  walletChainKeySnapshot: text,
+  status: text,
+});
+export type WithdrawalRecord = NonNullable<ReturnType<typeof withdrawalRecord>>;
+
+export const decodeWithdrawalsPage = response('withdrawals', { items: list(withdrawalRecord), ...pageMembers });
+export type WithdrawalsPage = ReturnType<typeof decodeWithdrawalsPage>;
+
+/** An object member kept whole; its reader is the screen that uses it. */
+const rawObject: Reader<JsonObject | undefined> = (value, where) => {
+  if (value === undefined || value === null) return undefined;
+  if (typeof value !== 'object' || Array.isArray(value)) throw new ResponseShapeError(where, 'an object');
+  return value as JsonObject;
+};
+
+export const decodeCreateWithdrawal = response('withdrawal request', { action: text, paymentIntent: rawObject });
+export type CreateWithdrawalResponse = ReturnType<typeof decodeCreateWithdrawal>;
 
 export const decodeProfileUpdate = response('profile update', { user: userRecord, profile: profileRecord });
 export type ProfileUpdateResponse = ReturnType<typeof decodeProfileUpdate>;

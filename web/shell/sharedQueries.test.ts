@@ -17,6 +17,8 @@ describe('shared queries', () => {
       preferences: ['web-preferences'],
       paymentIntents: ['web-payment-intents'],
       withdrawalEligibility: ['web-withdrawal-eligibility'],
+      withdrawals: ['web-withdrawals'],
+      paymentMethods: ['web-client-payment-methods'],
       history: ['web-history'],
     });
   });
