@@ -1,4 +1,6 @@
-// The chains and payment tokens the stand-in accepts payments on (public mainnet identifiers).
+// The chains and payment tokens the stand-in accepts payments on (public mainnet identifiers),
+// replaced by the local test chains' node and token when those run.
+import type { Sim } from './sim.js';
 export interface Chain {
   chainId: number;
   chainKey: string;
@@ -53,8 +55,28 @@ export const PAYMENT_TOKENS: PaymentToken[] = [
 export const chainByKey = (key: string | null | undefined) => CHAINS.find((c) => c.chainKey === key);
 export const paymentTokenById = (id: string | null | undefined) => PAYMENT_TOKENS.find((t) => t.id === id);
 
-export function paymentMethods() {
-  return PAYMENT_TOKENS.map((token) => {
+function localChainOf(sim: Sim, chainId: number) {
+  return sim.localChains?.chains.find((c) => c.chainId === chainId);
+}
+
+/** The chain as payments use it now: with the local node's RPC when the local chains run. */
+export function effectiveChain(sim: Sim, key: string | null | undefined): Chain | undefined {
+  const chain = chainByKey(key);
+  const local = chain && localChainOf(sim, chain.chainId);
+  return chain && local ? { ...chain, rpcUrl: local.rpcUrl } : chain;
+}
+
+/** The payment token as payments use it now: the local test token when the local chains run. */
+export function effectivePaymentToken(sim: Sim, id: string | null | undefined): PaymentToken | undefined {
+  const token = paymentTokenById(id);
+  const chain = token && chainByKey(token.chainKey);
+  const local = chain && localChainOf(sim, chain.chainId);
+  return token && local ? { ...token, contractAddress: local.tokenAddress, decimals: local.tokenDecimals } : token;
+}
+
+export function paymentMethods(sim: Sim) {
+  return PAYMENT_TOKENS.map(({ id }) => {
+    const token = effectivePaymentToken(sim, id)!;
     const chain = chainByKey(token.chainKey)!;
     return {
       id: token.id,

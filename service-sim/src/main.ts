@@ -1,4 +1,4 @@
-// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O] [--log-requests]
+// Command line: node dist/src/main.js [--port N] [--host H] [--web DIR | --no-web] [--no-seed] [--allow-origin O] [--log-requests] [--chains]
 // Without --web it serves the repository's web/out-browser when that has been built.
 import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
@@ -7,12 +7,13 @@ import { DEMO_EMAIL, DEMO_PASSWORD } from './seed.js';
 import { startSimServer } from './server.js';
 
 function parseArgs(argv: string[]) {
-  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[]; logRequests: boolean } = {
+  const options: { port: number; host: string; webDir?: string; seed: boolean; allowOrigins: string[]; logRequests: boolean; chains: boolean } = {
     port: 8787,
     host: '127.0.0.1',
     seed: true,
     allowOrigins: [],
     logRequests: false,
+    chains: false,
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
@@ -27,6 +28,7 @@ function parseArgs(argv: string[]) {
     else if (arg === '--no-web') options.webDir = '';
     else if (arg === '--no-seed') options.seed = false;
     else if (arg === '--log-requests') options.logRequests = true;
+    else if (arg === '--chains') options.chains = true;
     else if (arg === '--allow-origin') options.allowOrigins.push(value());
     else throw new Error(`unknown option ${arg}`);
   }
@@ -45,10 +47,14 @@ console.log(`service-sim listening on ${running.url}`);
 console.log(`  API:          ${running.url}/api`);
 if (options.webDir) console.log(`  browser mode: ${running.url}/  (UI from ${options.webDir})`);
 if (options.seed) console.log(`  demo account: ${DEMO_EMAIL} / ${DEMO_PASSWORD}`);
+for (const chain of running.sim.localChains?.chains ?? []) {
+  console.log(`  local chain ${chain.chainId}: ${chain.rpcUrl}  (test USDT ${chain.tokenAddress})`);
+}
 
 const stop = () => {
   running.close().then(() => process.exit(0));
-  setTimeout(() => process.exit(0), 2000).unref();
+  // Local chains get up to 3 s to stop before they are killed.
+  setTimeout(() => process.exit(0), 5000).unref();
 };
 process.on('SIGINT', stop);
 process.on('SIGTERM', stop);

@@ -1,5 +1,5 @@
 // Payment intents and their effects once paid; withdrawals created from sources.
-import { chainByKey } from './chains.js';
+import { chainByKey, effectiveChain, effectivePaymentToken } from './chains.js';
 import { HttpError, conflict } from './http.js';
 import { activePackage, freeRewardUsdt, packagePayoutUsdt } from './ledger.js';
 import { fromMicros, toMicros } from './money.js';
@@ -24,6 +24,8 @@ export function refuseDuplicate(sim: Sim, userId: string, matches: (intent: Paym
 }
 
 export function createIntent(sim: Sim, fields: Pick<PaymentIntent, 'userId' | 'targetType' | 'targetKey' | 'expectedAmount' | 'paymentTokenId' | 'chainKey'> & Partial<PaymentIntent>): PaymentIntent {
+  const chain = effectiveChain(sim, fields.chainKey);
+  const token = effectivePaymentToken(sim, fields.paymentTokenId);
   const intent: PaymentIntent = {
     id: sim.id('pi'),
     status: 'pending',
@@ -37,6 +39,11 @@ export function createIntent(sim: Sim, fields: Pick<PaymentIntent, 'userId' | 't
     confirmedAt: null,
     createdAt: sim.iso(),
     expiresAt: sim.iso(sim.state.config.paymentIntentTtlMs),
+    rpcUrlSnapshot: chain?.rpcUrl ?? '',
+    recipientWalletSnapshot: chain?.recipientWallet ?? '',
+    tokenContractSnapshot: token?.contractAddress ?? '',
+    tokenDecimalsSnapshot: token?.decimals ?? null,
+    rejectionReason: null,
     ...fields,
   };
   sim.state.paymentIntents.push(intent);
@@ -91,14 +98,11 @@ export function currentPackageAmount(pkg: UserPackage): string {
   return pkg.customAmountUsdt ?? pkg.amountUsdtSnapshot;
 }
 
-/** Marks paid intents confirmed after the configured delay and expires unpaid ones; applies wallet changes that are due. */
+/** Expires unpaid intents and applies wallet changes that are due (payments are confirmed from the chain). */
 export function settle(sim: Sim) {
   const now = sim.now();
   for (const intent of sim.state.paymentIntents) {
     if (intent.status === 'pending' && Date.parse(intent.expiresAt) <= now) intent.status = 'expired';
-    if (intent.status === 'submitted' && intent.submittedAt && Date.parse(intent.submittedAt) + sim.state.config.paymentConfirmDelayMs <= now) {
-      confirm(sim, intent);
-    }
   }
   for (const user of sim.state.users.values()) {
     const pending = user.withdrawalWallet.pendingRequest;
@@ -109,7 +113,8 @@ export function settle(sim: Sim) {
   }
 }
 
-function confirm(sim: Sim, intent: PaymentIntent) {
+/** Marks a paid intent confirmed and delivers what was paid for. */
+export function confirmIntent(sim: Sim, intent: PaymentIntent) {
   const user = sim.state.users.get(intent.userId);
   if (!user) return;
   intent.status = 'confirmed';

@@ -17,6 +17,8 @@ import { registerRecordRoutes } from './routes/records.js';
 import { registerTaskRoutes } from './routes/tasks.js';
 import { registerWithdrawalRoutes } from './routes/withdrawals.js';
 import { Sim } from './sim.js';
+import { startLocalChains } from './evm/localChain.js';
+import { registerPaymentControlRoutes } from './routes/payments-control.js';
 import { serveStatic } from './static.js';
 
 export const HOST_ORIGIN = 'ravelbloom-ui://app';
@@ -32,6 +34,8 @@ export interface SimServerOptions {
   allowOrigins?: string[];
   /** Print one line per request (method, path, status, origin; never headers or bodies). */
   logRequests?: boolean;
+  /** Start the local EVM chains (ids 56 and 1) and check payments on them; they stop with the server. */
+  chains?: boolean;
 }
 
 export interface SimServer {
@@ -68,10 +72,13 @@ const ALLOWED_HEADERS = 'Accept, Content-Type, Authorization, X-App-Unlock-Token
 
 export async function startSimServer(options: SimServerOptions = {}): Promise<SimServer> {
   const sim = new Sim();
+  // Started first: intents snapshot the chains' RPC and token addresses when they are made.
+  if (options.chains) sim.localChains = await startLocalChains();
   resetState(sim, options.seed !== false);
   const api = buildApiRouter();
   const control = new Router();
   registerControlRoutes(control);
+  registerPaymentControlRoutes(control);
   const host = options.host ?? '127.0.0.1';
   const state = { origin: '' };
   const allowed = () => new Set([HOST_ORIGIN, state.origin, state.origin.replace('127.0.0.1', 'localhost'), ...(options.allowOrigins ?? [])]);
@@ -176,20 +183,27 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     }
   }
 
-  await new Promise<void>((resolvePromise, reject) => {
-    server.once('error', reject);
-    server.listen(options.port ?? 0, host, () => resolvePromise());
-  });
+  try {
+    await new Promise<void>((resolvePromise, reject) => {
+      server.once('error', reject);
+      server.listen(options.port ?? 0, host, () => resolvePromise());
+    });
+  } catch (error) {
+    await sim.localChains?.stop();
+    throw error;
+  }
   const port = (server.address() as AddressInfo).port;
   state.origin = `http://${host}:${port}`;
   return {
     sim,
     server,
     url: state.origin,
-    close: () =>
-      new Promise<void>((resolvePromise) => {
+    close: async () => {
+      await new Promise<void>((resolvePromise) => {
         server.closeAllConnections();
         server.close(() => resolvePromise());
-      }),
+      });
+      await sim.localChains?.stop();
+    },
   };
 }

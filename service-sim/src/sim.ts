@@ -1,11 +1,16 @@
 // The stand-in's state plus the small services every route shares.
 import { randomBytes, scryptSync, timingSafeEqual } from 'node:crypto';
 import { SimClock } from './clock.js';
+import type { LocalChains } from './evm/localChain.js';
 import { emptyState, newId, type HistoryEntry, type SimState, type User } from './state.js';
 
 export class Sim {
   state: SimState = emptyState();
   readonly clock = new SimClock();
+  /** The local EVM chains payments are checked on; without them a reported payment is never confirmed. */
+  localChains: LocalChains | null = null;
+  /** On-chain checks under way, by intent id, so tests can wait for a verdict instead of sleeping. */
+  readonly verifications = new Map<string, Promise<void>>();
 
   reset() {
     this.state = emptyState();

@@ -126,6 +126,13 @@ export interface PaymentIntent {
   confirmedAt: string | null;
   createdAt: string;
   expiresAt: string;
+  /** Where and what to pay, fixed when the intent was made. */
+  rpcUrlSnapshot: string;
+  recipientWalletSnapshot: string;
+  tokenContractSnapshot: string;
+  tokenDecimalsSnapshot: number | null;
+  /** Why the chain check rejected the payment (shown to tests only). */
+  rejectionReason: string | null;
 }
 
 export interface Withdrawal {
@@ -262,7 +269,10 @@ export interface SimConfig {
   refreshTokenTtlMs: number;
   unlockTokenTtlMs: number;
   paymentIntentTtlMs: number;
-  paymentConfirmDelayMs: number;
+  /** Blocks a payment's transaction needs (its own included) before it counts. */
+  paymentConfirmations: number;
+  /** How long a reported transaction may stay unmined before the payment is rejected. */
+  paymentVerifyTimeoutMs: number;
   walletChangeWaitMs: number;
   withdrawalFeeUsdt: string;
   freeModeEnabled: boolean;
@@ -281,7 +291,8 @@ export const defaultConfig = (): SimConfig => ({
   refreshTokenTtlMs: 30 * 24 * 3_600_000,
   unlockTokenTtlMs: 5 * 60_000,
   paymentIntentTtlMs: 30 * 60_000,
-  paymentConfirmDelayMs: 3_000,
+  paymentConfirmations: 1,
+  paymentVerifyTimeoutMs: 120_000,
   walletChangeWaitMs: 48 * 3_600_000,
   withdrawalFeeUsdt: '0',
   freeModeEnabled: true,

@@ -59,6 +59,7 @@ export function userBoostView(boost: UserBoost) {
 export function paymentIntentView(intent: PaymentIntent) {
   const chain = chainByKey(intent.chainKey);
   const token = paymentTokenById(intent.paymentTokenId);
+  const decimals = intent.tokenDecimalsSnapshot ?? token?.decimals ?? 18;
   return {
     id: intent.id,
     status: intent.status,
@@ -67,7 +68,7 @@ export function paymentIntentView(intent: PaymentIntent) {
     packageChangeKind: intent.packageChangeKind,
     customAmountUsdt: intent.customAmountUsdt,
     expectedAmount: intent.expectedAmount,
-    token: token ? { id: token.id, symbol: token.symbol, decimals: token.decimals } : { symbol: 'USDT', decimals: 18 },
+    token: token ? { id: token.id, symbol: token.symbol, decimals } : { symbol: 'USDT', decimals },
     chainConfig: chain
       ? {
           chainId: chain.chainId,
@@ -76,13 +77,13 @@ export function paymentIntentView(intent: PaymentIntent) {
           nativeCurrencyName: chain.nativeCurrencyName,
           nativeCurrencySymbol: chain.nativeCurrencySymbol,
           nativeCurrencyDecimals: 18,
-          rpcUrl: chain.rpcUrl,
+          rpcUrl: intent.rpcUrlSnapshot || chain.rpcUrl,
           blockExplorerUrl: chain.blockExplorerUrl,
         }
       : null,
-    rpcUrlSnapshot: chain?.rpcUrl ?? '',
-    recipientWalletSnapshot: chain?.recipientWallet ?? '',
-    tokenContractSnapshot: token?.contractAddress ?? '',
+    rpcUrlSnapshot: intent.rpcUrlSnapshot,
+    recipientWalletSnapshot: intent.recipientWalletSnapshot,
+    tokenContractSnapshot: intent.tokenContractSnapshot,
     senderWalletAddress: intent.senderWalletAddress,
     submittedTxHash: intent.submittedTxHash,
     submittedAt: intent.submittedAt,

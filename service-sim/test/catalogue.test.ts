@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { base32Decode, totp } from '../src/totp.js';
 import { DEMO_PASSWORD, useSim, type TestSim } from './helpers.js';
+import { signedAuthorization } from './payer.js';
 
 interface Row {
   method: string;
@@ -146,10 +147,17 @@ const rows: Row[] = [
     check: (b: any, i: Ids) => {
       assert.equal(b.chainConfig.chainId, 56);
       i.boostIntent = b.id;
+      i.boostIntentView = b;
     },
   },
   { method: 'GET', path: (i: Ids) => `/purchase/${i.boostIntent}`, auth: 'user', fields: ['id', 'status', 'expectedAmount'] },
-  { method: 'POST', path: (i: Ids) => `/purchase/${i.boostIntent}/authorize-wallet`, auth: 'user', body: { senderWalletAddress: `0x${'ab'.repeat(20)}`, walletSignature: `0x${'cd'.repeat(65)}` } },
+  {
+    method: 'POST', path: (i: Ids) => `/purchase/${i.boostIntent}/authorize-wallet`, auth: 'user',
+    prepare: async (i: Ids) => {
+      i.authorization = await signedAuthorization(i.boostIntentView);
+    },
+    body: (i: Ids) => i.authorization,
+  },
   { method: 'POST', path: (i: Ids) => `/purchase/${i.boostIntent}/submit`, auth: 'user', body: { txHash: `0x${'12'.repeat(32)}` }, check: (b) => assert.equal(b.status, 'submitted') },
   { method: 'GET', path: '/payments/me', auth: 'user', fields: ['0.id', '0.status', '0.expiresAt'] },
   { method: 'POST', path: (i: Ids) => `/payments/${i.boostIntent}/verify`, auth: 'user', body: {}, fields: ['status'] },

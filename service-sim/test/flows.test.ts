@@ -1,9 +1,11 @@
 // Behaviour across calls: dashboard figures follow taps, payments settle, withdrawals, waiting periods, tasks.
+// Payments here are real transfers on the local chains.
 import assert from 'node:assert/strict';
 import { beforeEach, test } from 'node:test';
 import { useSim } from './helpers.js';
+import { authorize, chainsOf, payIntent } from './payer.js';
 
-const sim = useSim();
+const sim = useSim({ chains: true });
 let token = '';
 
 beforeEach(async () => {
@@ -66,20 +68,27 @@ test('the last premium taps complete the package', async () => {
   assert.equal(restart.status, 409);
 });
 
-test('a reported payment is confirmed after the delay and activates the boost', async () => {
+test('a reported payment is confirmed from the chain and activates the boost', async () => {
   const intent = (await sim.call('POST', '/purchase/boost', { token, body: { boostKey: 'multifinger_5', paymentTokenId: 'tok_usdt_bsc' } })).body;
   const early = await sim.call('POST', `/purchase/${intent.id}/submit`, { token, body: { txHash: `0x${'a'.repeat(64)}` } });
   assert.equal(early.body.code, 'purchase_wallet_not_authorized');
-  await sim.call('POST', `/purchase/${intent.id}/authorize-wallet`, { token, body: { senderWalletAddress: `0x${'1'.repeat(40)}`, walletSignature: `0x${'2'.repeat(130)}` } });
-  assert.equal((await sim.call('POST', `/purchase/${intent.id}/submit`, { token, body: { txHash: `0x${'a'.repeat(64)}` } })).body.status, 'submitted');
+  const { accounts } = await chainsOf(sim);
+  await authorize(sim, token, intent, accounts[0].privateKey);
+  // An unknown hash stays under check: a submitted payment cannot be cancelled.
+  const pending = await sim.call('POST', `/purchase/${intent.id}/submit`, { token, body: { txHash: `0x${'a'.repeat(64)}` } });
+  assert.equal(pending.body.status, 'submitted');
   assert.equal((await sim.call('DELETE', `/purchase/${intent.id}`, { token })).status, 409, 'a submitted payment cannot be cancelled');
-  sim.advance(3_500);
+  await sim.call('POST', '/__sim/reset', { body: {} });
+  token = (await sim.login()).accessToken;
+  const fresh = (await sim.call('POST', '/purchase/boost', { token, body: { boostKey: 'multifinger_5', paymentTokenId: 'tok_usdt_bsc' } })).body;
+  const paid = await payIntent(sim, token, fresh, accounts[0]);
+  assert.equal(paid.settled.status, 'confirmed');
   const intents = (await sim.call('GET', '/payments/me', { token })).body;
-  assert.equal(intents.find((i: any) => i.id === intent.id).status, 'confirmed');
+  assert.equal(intents.find((i: any) => i.id === fresh.id).status, 'confirmed');
   const boosts = (await sim.call('GET', '/me/dashboard', { token })).body.activeBoosts;
   assert.ok(boosts.some((b: any) => b.category === 'multifinger' && b.effectValueSnapshot === '5'));
   const history = (await sim.call('GET', '/me/history?type=boosts', { token })).body.items;
-  assert.equal(history[0].txHash, `0x${'a'.repeat(64)}`);
+  assert.equal(history[0].txHash, paid.txHash.toLowerCase());
 });
 
 test('a package downgrade applies at once and refunds the difference, but needs a withdrawal wallet', async () => {
@@ -110,10 +119,8 @@ test('a withdrawal with a fee waits for the fee payment', async () => {
   assert.equal(created.paymentIntent.targetType, 'withdrawal_fee');
   assert.equal(created.paymentIntent.chainConfig.chainId, 1);
   assert.equal((await sim.call('GET', '/me/withdrawals', { token })).body.items.length, 0);
-  const id = created.paymentIntent.id;
-  await sim.call('POST', `/purchase/${id}/authorize-wallet`, { token, body: { senderWalletAddress: `0x${'1'.repeat(40)}`, walletSignature: `0x${'2'.repeat(130)}` } });
-  await sim.call('POST', `/purchase/${id}/submit`, { token, body: { txHash: `0x${'b'.repeat(64)}` } });
-  sim.advance(3_500);
+  const { accounts } = await chainsOf(sim);
+  assert.equal((await payIntent(sim, token, created.paymentIntent, accounts[1])).settled.status, 'confirmed');
   const list = (await sim.call('GET', '/me/withdrawals', { token })).body.items;
   assert.equal(list.length, 1);
   assert.equal(list[0].sourceType, 'free_mode_reward');
@@ -210,11 +217,10 @@ async function invite(nickname: string): Promise<string> {
   return (await sim.login(email, `${nickname}-pass`)).accessToken;
 }
 
-async function buyStarter(buyer: string, hashDigit: string) {
+async function buyStarter(buyer: string, accountIndex: number) {
   const intent = (await sim.call('POST', '/purchase/package', { token: buyer, body: { packageKey: 'starter', paymentTokenId: 'tok_usdt_bsc' } })).body.paymentIntent;
-  await sim.call('POST', `/purchase/${intent.id}/authorize-wallet`, { token: buyer, body: { senderWalletAddress: `0x${'1'.repeat(40)}`, walletSignature: `0x${'2'.repeat(130)}` } });
-  await sim.call('POST', `/purchase/${intent.id}/submit`, { token: buyer, body: { txHash: `0x${hashDigit.repeat(64)}` } });
-  sim.advance(3_500);
+  const { accounts } = await chainsOf(sim);
+  await payIntent(sim, buyer, intent, accounts[accountIndex]);
   assert.equal((await sim.call('GET', `/purchase/${intent.id}`, { token: buyer })).body.status, 'confirmed');
 }
 
@@ -235,12 +241,12 @@ test('invited users qualify by verifying and buying a package; the milestone pay
   const points = async () => Number((await sim.call('GET', '/me/dashboard', { token })).body.points.available);
   const startPoints = await points();
 
-  await buyStarter(await invite('ada'), 'd');
+  await buyStarter(await invite('ada'), 2);
   const ada = (await sim.call('GET', '/me/referrals', { token })).body.invited.find((i: any) => i.invitedUser.nickname === 'ada');
   assert.deepEqual([ada.status, ada.packagePurchaseQualifiedCount, Boolean(ada.emailVerifiedAt)], ['qualified', 1, true]);
   assert.equal(await points(), startPoints, 'two of three: nothing paid yet');
 
-  await buyStarter(await invite('bea'), 'e');
+  await buyStarter(await invite('bea'), 3);
   const after = (await sim.call('GET', '/me/referrals', { token })).body;
   assert.deepEqual(after.milestoneRules.map((r: any) => [r.currentMilestoneProgress, r.completedMilestones, r.packageQualifiedInvited]), [[0, 1, 3]]);
   assert.equal(await points(), startPoints + 500);

@@ -20,9 +20,11 @@ export class TestSim {
   running!: SimServer;
   private starting?: Promise<void>;
 
+  constructor(private readonly options: { chains?: boolean } = {}) {}
+
   /** Starts the server once; every call waits for it, whatever order the hooks run in. */
   start(): Promise<void> {
-    this.starting ??= startSimServer({ port: 0 }).then((running) => {
+    this.starting ??= startSimServer({ port: 0, chains: this.options.chains }).then((running) => {
       this.running = running;
     });
     return this.starting;
@@ -64,9 +66,12 @@ export class TestSim {
   }
 }
 
-/** One stand-in per test file, reset to the seeded demo state before every test that asks for it. */
-export function useSim(): TestSim {
-  const sim = new TestSim();
+/**
+ * One stand-in per test file, reset to the seeded demo state before every test that asks for it.
+ * With chains, it also runs the local EVM chains (once per file: they take seconds to start).
+ */
+export function useSim(options: { chains?: boolean } = {}): TestSim {
+  const sim = new TestSim(options);
   before(() => sim.start());
   after(async () => {
     await sim.start();

@@ -7,6 +7,7 @@ import {
   decodeDashboard,
   decodeMe,
   decodeNotificationsPage,
+  decodePaymentIntent,
   decodePaymentIntents,
   decodePreferences,
   decodePublicSettings,
@@ -92,6 +93,23 @@ describe('response decoders', () => {
   ])('fail clearly on %s', (_name, decode, where) => {
     expect(decode).toThrow(ResponseShapeError);
     expect(decode).toThrow(`The service sent an unexpected answer: ${where}.`);
+  });
+
+  it('read a whole payment intent as the dialog needs it, numbers given as texts included', () => {
+    const intent = decodePaymentIntent({
+      id: 'pi_1', status: 'pending', expiresAt: null, submittedTxHash: null, targetType: 'package', packageChangeKind: 'upgrade',
+      expectedAmount: '12.5', token: { id: 'tok', symbol: 'USDT', decimals: '6' },
+      chainConfig: { chainId: '56', chainKey: 'bsc', chainName: 'BNB Smart Chain', nativeCurrencyDecimals: 18, rpcUrl: 'https://rpc' },
+      rpcUrlSnapshot: 'https://a,https://b', recipientWalletSnapshot: '0xr', tokenContractSnapshot: '0xt', createdAt: 'x',
+    });
+    expect(intent).toEqual({
+      id: 'pi_1', status: 'pending', targetType: 'package', packageChangeKind: 'upgrade', expectedAmount: '12.5',
+      token: { symbol: 'USDT', decimals: 6 },
+      chainConfig: { chainId: 56, chainKey: 'bsc', chainName: 'BNB Smart Chain', nativeCurrencyDecimals: 18, rpcUrl: 'https://rpc' },
+      rpcUrlSnapshot: 'https://a,https://b', recipientWalletSnapshot: '0xr', tokenContractSnapshot: '0xt',
+    });
+    expect(() => decodePaymentIntent(null)).toThrow(ResponseShapeError);
+    expect(() => decodePaymentIntent({ id: 'pi_1', chainConfig: { chainId: 'bsc' } })).toThrow('payment intent.chainConfig.chainId should be a number');
   });
 
   it('read lists bare or wrapped in items', () => {

@@ -267,12 +267,46 @@ export interface AppLockStatus {
   credentials: AppLockCredential[];
 }
 
-const paymentIntentRecord = record({ id, status: text, expiresAt: text });
-export type PaymentIntentSummary = NonNullable<ReturnType<typeof paymentIntentRecord>>;
+const chainConfigRecord = record({
+  chainId: count,
+  chainName: text,
+  chainKey: text,
+  nativeCurrencyName: text,
+  nativeCurrencySymbol: text,
+  nativeCurrencyDecimals: count,
+  rpcUrl: text,
+  blockExplorerUrl: text,
+});
+export type PaymentChainConfig = NonNullable<ReturnType<typeof chainConfigRecord>>;
+
+/** One expected token payment, as the payment dialog and the lists read it. */
+export const paymentIntentRecord = record({
+  id,
+  status: text,
+  expiresAt: text,
+  submittedTxHash: text,
+  targetType: text,
+  packageChangeKind: text,
+  expectedAmount: text,
+  token: record({ symbol: text, decimals: count }),
+  chainConfig: chainConfigRecord,
+  rpcUrlSnapshot: text,
+  recipientWalletSnapshot: text,
+  tokenContractSnapshot: text,
+});
+export type PaymentIntent = NonNullable<ReturnType<typeof paymentIntentRecord>>;
+/** The list rows; the same record as a single intent. */
+export type PaymentIntentSummary = PaymentIntent;
 
 /** The user's payment intents: a bare list, or one wrapped in `items`. */
-export function decodePaymentIntents(value: unknown): PaymentIntentSummary[] {
+export function decodePaymentIntents(value: unknown): PaymentIntent[] {
   return list(paymentIntentRecord, { wrapped: true })(value, 'payment intents');
+}
+
+/** A single intent; the answer must be an object. */
+export function decodePaymentIntent(value: unknown): PaymentIntent {
+  if (value === undefined || value === null) throw new ResponseShapeError('payment intent', 'an object');
+  return paymentIntentRecord(value, 'payment intent') as PaymentIntent;
 }
 
 const eligibilitySource = record({ sourceType: text, eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });

@@ -7,6 +7,9 @@ export interface UiBuildSettings {
   webAppOrigin: string;
   appIdentifier: string;
   walletProjectId: string;
+  walletRelayUrl: string;
+  /** Chain id → RPC URL overriding a chain's public endpoint (test builds only). */
+  chainRpcUrls: Record<string, string>;
 }
 
 declare const __RVB_SETTINGS__: UiBuildSettings;

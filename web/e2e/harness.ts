@@ -30,6 +30,26 @@ export interface MailMessage { id: string; to: string; kind: 'verify_email' | 'r
 export interface ContentEntry { key: string; content: string | null; title?: string; locale?: string }
 export interface LoggedRequest { method: string; path: string; status: number; at: string }
 
+/** One local EVM chain the stand-in runs (started with `--chains`). */
+export interface LocalChainInfo {
+  chainId: number;
+  chainKey: string;
+  chainName: string;
+  rpcUrl: string;
+  /** The chain's public RPC as the stand-in names it outside tests; routed to rpcUrl in the browser. */
+  publicRpcUrl: string;
+  tokenAddress: `0x${string}`;
+  tokenDecimals: number;
+  paymentTokenId: string;
+  recipientWallet: `0x${string}`;
+}
+
+export interface ChainEnv {
+  chains: LocalChainInfo[];
+  /** Accounts with native coin and test USDT on every chain (well-known development keys). */
+  accounts: { address: `0x${string}`; privateKey: `0x${string}` }[];
+}
+
 export class SimHandle {
   constructor(readonly url: string, private readonly child: ChildProcess) {}
 
@@ -125,27 +145,55 @@ export class SimHandle {
     return this.control('DELETE', '/requests');
   }
 
+  /** The local chains, their test token and funded test keys (empty unless started with chains). */
+  chains() {
+    return this.control<ChainEnv & { running: boolean }>('GET', '/chains');
+  }
+
+  /**
+   * A payment intent made directly for a user (the demo account unless told): a boost of the
+   * given amount on BNB Smart Chain by default; chainKey "none" gives an intent with no chain.
+   */
+  createPaymentIntent(intent: { email?: string; chainKey?: string; expectedAmount?: string; targetType?: 'package' | 'boost' | 'withdrawal_fee'; targetKey?: string } = {}) {
+    return this.control<any>('POST', '/payment-intents', intent);
+  }
+
+  /** An intent as the stand-in holds it (with rejectionReason). */
+  paymentIntent(id: string) {
+    return this.control<any>('GET', `/payment-intents/${encodeURIComponent(id)}`);
+  }
+
+  /** Waits until the reported payment's chain check has a verdict, then returns the intent. */
+  settledPaymentIntent(id: string) {
+    return this.control<any>('POST', `/payment-intents/${encodeURIComponent(id)}/settled`);
+  }
+
   async stop(): Promise<void> {
     if (this.child.exitCode !== null || this.child.signalCode !== null) return;
     const exited = new Promise<void>((done) => this.child.once('exit', () => done()));
     this.child.kill('SIGTERM');
-    const timer = setTimeout(() => this.child.kill('SIGKILL'), 3000);
+    // Long enough for the stand-in to stop its local chains first.
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), 10_000);
     await exited;
     clearTimeout(timer);
   }
 }
 
-/** Starts the stand-in on a free loopback port, serving the browser build. */
-export async function startSim(options: { seed?: boolean; webDir?: string } = {}): Promise<SimHandle> {
+/** Starting the two local chains can take a while on a busy machine. */
+export const CHAIN_START_TIMEOUT_MS = 240_000;
+
+/** Starts the stand-in on a free loopback port, serving the browser build; with chains, the local EVM chains too. */
+export async function startSim(options: { seed?: boolean; webDir?: string; chains?: boolean } = {}): Promise<SimHandle> {
   if (!existsSync(SIM_MAIN)) throw new Error(`service stand-in is not built (${SIM_MAIN}); run scripts/build-sim`);
   const webDir = options.webDir ?? WEB_OUT_BROWSER;
   if (!existsSync(webDir)) throw new Error(`browser build missing (${webDir}); run make web-browser`);
   const args = [SIM_MAIN, '--port', '0', '--web', webDir];
   if (options.seed === false) args.push('--no-seed');
+  if (options.chains) args.push('--chains');
   const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   const url = await new Promise<string>((resolveUrl, reject) => {
-    const timer = setTimeout(() => reject(new Error(`stand-in did not start in time:\n${output}`)), 20_000);
+    const timer = setTimeout(() => reject(new Error(`stand-in did not start in time:\n${output}`)), options.chains ? CHAIN_START_TIMEOUT_MS : 20_000);
     const onData = (chunk: Buffer) => {
       output += chunk.toString();
       const match = /listening on (http:\/\/[\d.:]+)/.exec(output);
@@ -198,19 +246,56 @@ export function watchConsole(page: Page): ConsoleProblem[] {
 export interface E2eEnv {
   sim: SimHandle;
   browser: Browser;
-  /** A new browser context (fresh cookies and storage) with one page. */
+  /** A new browser context (fresh cookies and storage) with one page; offline but for the stand-in and chains when chains run. */
   newPage(): Promise<{ context: BrowserContext; page: Page }>;
+  /** With `chains`: the local chains and funded test keys. */
+  chains: ChainEnv;
+  /** With `chains`: requests the browser tried to send elsewhere (refused). */
+  blockedRequests: string[];
+}
+
+/**
+ * Keeps a context offline: the stand-in's origin and the local nodes pass, a chain's public RPC
+ * (and any extra RPC address given for a chain id) is answered by that chain's local node, and
+ * everything else is refused and noted in `blocked`.
+ */
+export async function routeOffline(context: BrowserContext, simUrl: string, chains: LocalChainInfo[], blocked: string[], extraRpc: Record<string, number> = {}) {
+  const localOrigins = new Set([new URL(simUrl).origin, ...chains.map((c) => new URL(c.rpcUrl).origin)]);
+  const stand = new Map<string, string>();
+  for (const chain of chains) stand.set(chain.publicRpcUrl.replace(/\/$/, ''), chain.rpcUrl);
+  for (const [url, chainId] of Object.entries(extraRpc)) {
+    const chain = chains.find((c) => c.chainId === chainId);
+    if (chain) stand.set(url.replace(/\/$/, ''), chain.rpcUrl);
+  }
+  await context.route(
+    () => true,
+    async (route) => {
+      const request = route.request();
+      const url = new URL(request.url());
+      if (localOrigins.has(url.origin)) return route.continue();
+      const local = stand.get(`${url.origin}${url.pathname}`.replace(/\/$/, ''));
+      if (!local) {
+        blocked.push(request.url());
+        return route.abort('blockedbyclient');
+      }
+      const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'POST, GET, OPTIONS' };
+      if (request.method() === 'OPTIONS') return route.fulfill({ status: 204, headers: cors });
+      const response = await fetch(local, { method: request.method(), headers: { 'Content-Type': 'application/json' }, body: request.postData() ?? undefined });
+      return route.fulfill({ status: response.status, headers: { ...cors, 'Content-Type': 'application/json' }, body: await response.text() });
+    },
+  );
 }
 
 /**
  * One stand-in and one browser for the calling test file, stopped after it. Tests that need a
  * clean slate call `env.sim.reset()` themselves.
  */
-export function useE2e(options: { seed?: boolean } = {}): E2eEnv {
-  const env = {} as E2eEnv;
+export function useE2e(options: { seed?: boolean; chains?: boolean; extraRpc?: Record<string, number> } = {}): E2eEnv {
+  const env = { blockedRequests: [] as string[] } as E2eEnv;
   const contexts: BrowserContext[] = [];
   beforeAll(async () => {
     env.sim = await startSim(options);
+    if (options.chains) env.chains = await env.sim.chains();
     try {
       env.browser = await launchBrowser();
     } catch (error) {
@@ -220,9 +305,10 @@ export function useE2e(options: { seed?: boolean } = {}): E2eEnv {
     env.newPage = async () => {
       const context = await env.browser.newContext({ baseURL: env.sim.url });
       contexts.push(context);
+      if (options.chains) await routeOffline(context, env.sim.url, env.chains.chains, env.blockedRequests, options.extraRpc);
       return { context, page: await context.newPage() };
     };
-  });
+  }, options.chains ? CHAIN_START_TIMEOUT_MS + 30_000 : undefined);
   afterAll(async () => {
     for (const context of contexts) await context.close().catch(() => undefined);
     await env.browser?.close().catch(() => undefined);

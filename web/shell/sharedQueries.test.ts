@@ -17,9 +17,11 @@ describe('shared queries', () => {
       preferences: ['web-preferences'],
       paymentIntents: ['web-payment-intents'],
       withdrawalEligibility: ['web-withdrawal-eligibility'],
-      withdrawals: ['web-withdrawals'],
       paymentMethods: ['web-client-payment-methods'],
       history: ['web-history'],
+      clientPackages: ['web-client-packages'],
+      clientBoosts: ['web-client-boosts'],
+      withdrawals: ['web-withdrawals'],
     });
   });
 

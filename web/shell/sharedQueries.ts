@@ -16,9 +16,11 @@ export const sharedKeys = {
   preferences: () => ['web-preferences'] as const,
   paymentIntents: () => ['web-payment-intents'] as const,
   withdrawalEligibility: () => ['web-withdrawal-eligibility'] as const,
-  withdrawals: () => ['web-withdrawals'] as const,
   paymentMethods: () => ['web-client-payment-methods'] as const,
   history: () => ['web-history'] as const,
+  clientPackages: () => ['web-client-packages'] as const,
+  clientBoosts: () => ['web-client-boosts'] as const,
+  withdrawals: () => ['web-withdrawals'] as const,
 };
 
 /** A fixed flag, or a check made at the moment a fetch would start. */

@@ -12,6 +12,8 @@ import {
   refuseDuplicate,
   settle,
 } from '../payments.js';
+import { isAuthorizationSignedBy } from '../evm/authorization.js';
+import { startVerification } from '../paymentVerification.js';
 import type { Context, Router } from '../router.js';
 import type { Sim } from '../sim.js';
 import type { PackagePlan, PaymentIntent, User } from '../state.js';
@@ -163,19 +165,24 @@ function payable(sim: Sim, intent: PaymentIntent) {
 export function registerCatalogRoutes(router: Router) {
   router.add('GET', '/client/packages', { auth: true }, ({ sim, user }) => clientPackages(sim, user));
   router.add('GET', '/client/boosts', { auth: true }, ({ sim, user }) => clientBoosts(sim, user));
-  router.add('GET', '/client/payment-methods', { auth: true }, () => ({ items: paymentMethods() }));
+  router.add('GET', '/client/payment-methods', { auth: true }, ({ sim }) => ({ items: paymentMethods(sim) }));
 
   router.add('POST', '/purchase/package', { auth: true, mutating: true, sensitive: (ctx) => !!activePackage(ctx.sim, ctx.user.id) }, createPackageIntent);
   router.add('POST', '/purchase/boost', { auth: true, mutating: true }, createBoostIntent);
   router.add('GET', '/purchase/{intentId}', { auth: true }, (ctx) => paymentIntentView(ownIntent(ctx, ctx.params.intentId)));
 
-  router.add('POST', '/purchase/{intentId}/authorize-wallet', { auth: true, mutating: true }, (ctx) => {
+  router.add('POST', '/purchase/{intentId}/authorize-wallet', { auth: true, mutating: true }, async (ctx) => {
     const intent = ownIntent(ctx, ctx.params.intentId);
     payable(ctx.sim, intent);
     const address = text(ctx.body, 'senderWalletAddress');
     const signature = text(ctx.body, 'walletSignature');
     if (!ADDRESS.test(address)) throw badRequest('senderWalletAddress is not a wallet address.');
     if (!SIGNATURE.test(signature)) throw badRequest('walletSignature is not a wallet signature.');
+    if (!(await isAuthorizationSignedBy(paymentIntentView(intent), address, signature))) {
+      throw badRequest('The wallet signature does not match this payment and wallet. Sign the authorization again.', 'purchase_wallet_signature_invalid');
+    }
+    // The check awaited the signature: the intent may have been paid or cancelled meanwhile.
+    payable(ctx.sim, intent);
     intent.senderWalletAddress = address;
     intent.walletSignature = signature;
     return paymentIntentView(intent);
@@ -189,12 +196,14 @@ export function registerCatalogRoutes(router: Router) {
     if (!TX_HASH.test(txHash)) throw badRequest('txHash is not a transaction hash.');
     if (!intent.senderWalletAddress) throw conflict('Authorize your wallet for this payment first.', 'purchase_wallet_not_authorized');
     if (sim.state.paymentIntents.some((i) => i.submittedTxHash === txHash)) {
-      throw conflict('This transaction was already reported for another payment.', 'purchase_tx_reused');
+      throw conflict('This transaction was already reported for a payment.', 'purchase_tx_reused');
     }
     intent.status = 'submitted';
     intent.submittedTxHash = txHash;
     intent.submittedAt = sim.iso();
-    return paymentIntentView(intent);
+    const view = paymentIntentView(intent);
+    void startVerification(sim, intent);
+    return view;
   });
 
   router.add('DELETE', '/purchase/{intentId}', { auth: true }, (ctx) => {

@@ -1,5 +1,5 @@
 // Packages, boosts, payment intents and wallet connections.
-import { decodePaymentIntents, type PaymentIntentSummary } from '../responses';
+import { decodePaymentIntent, decodePaymentIntents, type PaymentIntent } from '../responses';
 import type { JsonObject } from '../types';
 import { optional, type Id, type Operations } from './common';
 
@@ -25,10 +25,10 @@ export interface PaymentsOperations {
   clientPaymentMethods(): Promise<unknown>;
   createPackagePaymentIntent(request: PackagePurchase): Promise<JsonObject>;
   createBoostPaymentIntent(request: BoostPurchase): Promise<JsonObject>;
-  getPaymentIntent(intentId: Id): Promise<JsonObject>;
+  getPaymentIntent(intentId: Id): Promise<PaymentIntent>;
   authorizePaymentWallet(intentId: Id, authorization: WalletAuthorization): Promise<JsonObject>;
   submitPaymentTx(intentId: Id, submission: { txHash: string }): Promise<JsonObject>;
-  paymentIntents(): Promise<PaymentIntentSummary[]>;
+  paymentIntents(): Promise<PaymentIntent[]>;
   cancelPaymentIntent(intentId: Id): Promise<JsonObject | null>;
   verifyPaymentIntent(intentId: Id): Promise<JsonObject>;
   walletConnections(): Promise<unknown>;
@@ -52,8 +52,8 @@ export const paymentsOperations: Operations<PaymentsOperations> = {
   createBoostPaymentIntent({ boostKey, paymentTokenId }) {
     return this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } });
   },
-  getPaymentIntent(intentId) {
-    return this.request(`/purchase/${intentId}`);
+  async getPaymentIntent(intentId) {
+    return decodePaymentIntent(await this.request(`/purchase/${intentId}`));
   },
   authorizePaymentWallet(intentId, { senderWalletAddress, walletSignature }) {
     const body = { senderWalletAddress, walletSignature };

@@ -1,0 +1,93 @@
+// One payment attempt once a wallet is connected: chain, authorization,
+// transfer, report. Each step's failure ends the attempt; nothing is retried.
+import type { Address, Hex } from 'viem';
+import type { PaymentIntent } from '../client/responses';
+import { toTokenUnits, tokenDecimals } from './amount';
+import { paymentAuthorizationText } from './authorization';
+import { switchWalletChain, type ChainSwitchDeps } from './chainSwitch';
+import { targetChainId, UNAVAILABLE_METHOD_MESSAGE } from './intentRules';
+
+export const PROGRESS = {
+  switching: 'Switching network...',
+  authorizing: 'Authorizing wallet...',
+  waitingForWallet: 'Waiting for wallet confirmation...',
+  submitting: 'Submitting transaction...',
+  submitted: 'Payment submitted. Closing shortly and refreshing...',
+} as const;
+
+export const WALLET_NOT_READY_MESSAGE = 'Wallet connection is not ready. Reconnect your wallet and try again.';
+
+/** The ERC-20 `transfer`: the whole contract interface a payment needs. */
+export const erc20TransferAbi = [
+  {
+    type: 'function',
+    name: 'transfer',
+    stateMutability: 'nonpayable',
+    inputs: [
+      { name: 'to', type: 'address' },
+      { name: 'value', type: 'uint256' },
+    ],
+    outputs: [{ name: '', type: 'bool' }],
+  },
+] as const;
+
+export interface PaymentWallet extends Pick<ChainSwitchDeps, 'request'> {
+  signMessage(args: { account: Address; message: string }): Promise<Hex>;
+  writeContract(args: {
+    account: Address;
+    address: Address;
+    abi: typeof erc20TransferAbi;
+    functionName: 'transfer';
+    args: readonly [Address, bigint];
+  }): Promise<Hex>;
+}
+
+export interface PaymentAttempt {
+  intent: PaymentIntent;
+  address: Address;
+  walletChainId: number | undefined;
+  wallet: PaymentWallet | null | undefined;
+  kitSwitchChain: ChainSwitchDeps['kitSwitchChain'];
+  client: {
+    authorizePaymentWallet(intentId: string, body: { senderWalletAddress: string; walletSignature: string }): Promise<unknown>;
+    submitPaymentTx(intentId: string, body: { txHash: string }): Promise<unknown>;
+  };
+  onProgress(text: string): void;
+  onWaitingForWallet(waiting: boolean): void;
+}
+
+/** Runs the attempt to the reported hash; the caller closes the dialog afterwards. */
+export async function payWithWallet(attempt: PaymentAttempt): Promise<void> {
+  const { intent, address, wallet, client, onProgress } = attempt;
+  if (!wallet) throw new Error(WALLET_NOT_READY_MESSAGE);
+  const chainId = targetChainId(intent);
+  if (chainId === null) throw new Error(UNAVAILABLE_METHOD_MESSAGE);
+  const intentId = intent.id ?? '';
+  // A malformed amount can never be paid: refuse it before the wallet signs anything.
+  const units = toTokenUnits(intent.expectedAmount ?? '', tokenDecimals(intent.token));
+
+  if (attempt.walletChainId !== chainId) {
+    onProgress(PROGRESS.switching);
+    await switchWalletChain({ request: wallet.request, kitSwitchChain: attempt.kitSwitchChain }, intent, chainId);
+  }
+
+  onProgress(PROGRESS.authorizing);
+  const message = paymentAuthorizationText(intent, address);
+  const walletSignature = await wallet.signMessage({ account: address, message });
+  await client.authorizePaymentWallet(intentId, { senderWalletAddress: address, walletSignature });
+
+  onProgress(PROGRESS.waitingForWallet);
+  attempt.onWaitingForWallet(true);
+  const txHash = await wallet.writeContract({
+    account: address,
+    address: (intent.tokenContractSnapshot ?? '') as Address,
+    abi: erc20TransferAbi,
+    functionName: 'transfer',
+    args: [(intent.recipientWalletSnapshot ?? '') as Address, units],
+  });
+  attempt.onWaitingForWallet(false);
+
+  onProgress(PROGRESS.submitting);
+  await client.submitPaymentTx(intentId, { txHash });
+  onProgress(PROGRESS.submitted);
+}
