@@ -355,14 +355,7 @@ export type WithdrawalRecord = NonNullable<ReturnType<typeof withdrawalRecord>>;
 export const decodeWithdrawalsPage = response('withdrawals', { items: list(withdrawalRecord), ...pageMembers });
 export type WithdrawalsPage = ReturnType<typeof decodeWithdrawalsPage>;
 
-/** An object member kept whole; its reader is the screen that uses it. */
-const rawObject: Reader<JsonObject | undefined> = (value, where) => {
-  if (value === undefined || value === null) return undefined;
-  if (typeof value !== 'object' || Array.isArray(value)) throw new ResponseShapeError(where, 'an object');
-  return value as JsonObject;
-};
-
-export const decodeCreateWithdrawal = response('withdrawal request', { action: text, paymentIntent: rawObject });
+export const decodeCreateWithdrawal = response('withdrawal request', { action: text, paymentIntent: paymentIntentRecord });
 export type CreateWithdrawalResponse = ReturnType<typeof decodeCreateWithdrawal>;
 
 export const decodeProfileUpdate = response('profile update', { user: userRecord, profile: profileRecord });

@@ -12,6 +12,7 @@ const FLOW_TIMEOUT_MS = 180_000;
 // EIP-55 test vectors: a checksummed address, and the same one with one letter's case flipped.
 const CHECKSUMMED = '0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed';
 const SECOND_ADDRESS = '0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359';
+const BAD_CHECKSUM = '0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD';
 
 beforeEach(() => env.sim.reset());
 
@@ -127,7 +128,7 @@ describe('withdrawal address', () => {
     expect(await pending.count()).toBe(0);
   }, FLOW_TIMEOUT_MS);
 
-  test('a malformed address shows its error and nothing is saved', async () => {
+  test('a malformed or wrongly checksummed address shows its error and nothing is saved', async () => {
     const page = await openWallet();
     const saved = await apiGet(page, '/me/withdrawal-wallet');
     const field = page.getByLabel('Request new withdrawal address');
@@ -135,6 +136,7 @@ describe('withdrawal address', () => {
     let confirmed = false;
     for (const [typed, message] of [
       ['0xnot-an-address', /valid wallet address/i],
+      [BAD_CHECKSUM, /checksum/i],
     ] as const) {
       await env.sim.clearRequests();
       await field.fill(typed);

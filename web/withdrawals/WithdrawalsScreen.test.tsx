@@ -10,6 +10,7 @@ import { CORRECT_PASSWORD, fakeLockDeps } from '../shell/lock/testLockDeps';
 import { WebAppLockProvider } from '../shell/lock/WebAppLockProvider';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';
+import { connectFakeWallet, createFakeWalletConfig, FAKE_WALLET_ADDRESS, FakeWallet, TestWallet } from '../test-support/fakeWallet';
 import { useWithdrawalMutations } from './useWithdrawalMutations';
 import { WithdrawalsScreen } from './WithdrawalsScreen';
 
@@ -53,9 +54,10 @@ interface SetupOptions {
   frozen?: boolean;
   unlocked?: boolean;
   overrides?: Record<string, unknown>;
+  walletConfig?: ReturnType<typeof createFakeWalletConfig>;
 }
 
-function setup({ wallet = {}, eligibility = {}, methods = METHODS, frozen = false, unlocked = false, overrides = {} }: SetupOptions = {}) {
+function setup({ wallet = {}, eligibility = {}, methods = METHODS, frozen = false, unlocked = false, overrides = {}, walletConfig = createFakeWalletConfig(new FakeWallet()) }: SetupOptions = {}) {
   const lock = fakeLockDeps();
   lock.unlockHeld = unlocked;
   const client = {
@@ -79,11 +81,13 @@ function setup({ wallet = {}, eligibility = {}, methods = METHODS, frozen = fals
   const wrapper = ({ children }: { children: ReactNode }) => (
     <TestServices services={services}>
       <QueryClientProvider client={queryClient}>
-        <AccountFrozenContext.Provider value={frozen}>
-          <WebAppLockProvider userId="u1" platform={lock.platform} onLogout={vi.fn()}>
-            {children}
-          </WebAppLockProvider>
-        </AccountFrozenContext.Provider>
+        <TestWallet config={walletConfig}>
+          <AccountFrozenContext.Provider value={frozen}>
+            <WebAppLockProvider userId="u1" platform={lock.platform} onLogout={vi.fn()}>
+              {children}
+            </WebAppLockProvider>
+          </AccountFrozenContext.Provider>
+        </TestWallet>
       </QueryClientProvider>
     </TestServices>
   );
@@ -106,8 +110,10 @@ async function confirmPassword(reason: string) {
 }
 
 afterEach(cleanup);
+// Generous: the first render loads the wallet kit's chunks, which a busy machine makes slow.
+const SLOW = { timeout: 30_000 };
 
-describe('withdrawal address', () => {
+describe('withdrawal address', SLOW, () => {
   it('sets the first address after identity confirmation, with the selected network, then empties the field', async () => {
     const t = setup({ wallet: { walletAddress: null, walletChainKey: null, walletChainName: null } });
     renderScreen(t);
@@ -187,7 +193,7 @@ describe('withdrawal address', () => {
   });
 });
 
-describe('withdrawal requests', () => {
+describe('withdrawal requests', SLOW, () => {
   it('needs all six code digits, sends the trimmed code without a token when there is no fee, then refreshes what changed', async () => {
     const t = setup({ eligibility: { twoFactorRequired: true }, unlocked: false });
     renderScreen(t);
@@ -220,7 +226,22 @@ describe('withdrawal requests', () => {
     expect(source('Free Mode Reward').getByText('Withdrawal fee: 1.5 USDT')).toBeInTheDocument();
     fireEvent.click(source('Free Mode Reward').getByRole('button', { name: 'Pay Fee & Create Withdrawal' }));
     await waitFor(() => expect(t.client.createWithdrawal).toHaveBeenCalledWith({ sourceType: 'free_mode_reward', sourceId: 'free_u1', twoFactorCode: undefined, paymentTokenId: 'tok_usdt_eth' }));
-    await waitFor(() => expect(t.invalidated()).toEqual([['web-payment-intents']]));
+    const dialog = within(await screen.findByRole('dialog', { name: 'Payment' }));
+    expect(dialog.getByText(/1\.5 USDT/)).toBeInTheDocument();
+    expect(t.invalidated()).toEqual([['web-payment-intents']]);
+
+    // Closing the dialog forgets the intent and refreshes what the payment may have changed.
+    fireEvent.click(dialog.getByRole('button', { name: 'Close payment modal' }));
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Payment' })).toBeNull());
+    expect(t.invalidated().slice(1)).toEqual([['web-withdrawals'], ['web-withdrawal-eligibility'], ['web-payment-intents']]);
+  });
+
+  it('shows the connected wallet at the top', async () => {
+    const config = createFakeWalletConfig(new FakeWallet());
+    await connectFakeWallet(config);
+    renderScreen(setup({ walletConfig: config }));
+    expect(await screen.findByText(FAKE_WALLET_ADDRESS)).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Disconnect' })).toBeEnabled();
   });
 
   it('with a fee and no payment method says so and keeps every source off', async () => {
@@ -263,7 +284,7 @@ describe('withdrawal requests', () => {
   });
 });
 
-describe('failures and the frozen account', () => {
+describe('failures and the frozen account', SLOW, () => {
   it('a service that does not answer shows its message in each card and no sources', async () => {
     const down = () => {
       throw new ApiError(503, 'The service is unavailable. Please try again shortly.', { code: 'service_unavailable' });

@@ -2,8 +2,8 @@
 // sources that can be withdrawn, and the latest requests.
 import { useState } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import type { JsonObject } from '../client/json';
-import type { EligibilitySource } from '../client/responses';
+import type { EligibilitySource, PaymentIntent } from '../client/responses';
+import { ConnectedWalletCard, PaymentDialog } from '../payments';
 import {
   MutedText,
   SectionCard,
@@ -50,7 +50,7 @@ export function WithdrawalsScreen({ onOpenProfile }: WithdrawalsScreenProps) {
   const [addressText, setAddressText] = useState('');
   const [selectedKey, setSelectedKey] = useState('');
   const [code, setCode] = useState('');
-  const [feeIntent, setFeeIntent] = useState<JsonObject | null>(null);
+  const [feeIntent, setFeeIntent] = useState<PaymentIntent | null>(null);
 
   const mutations = useWithdrawalMutations({
     onAddressSaved: () => setAddressText(''),
@@ -99,11 +99,10 @@ export function WithdrawalsScreen({ onOpenProfile }: WithdrawalsScreenProps) {
       void queryClient.invalidateQueries({ queryKey });
     }
   };
-  void feeIntent;
-  void clearFeeIntent;
-
   return (
     <div className="withdrawals-screen">
+      {feeIntent && <PaymentDialog intent={feeIntent} onClear={clearFeeIntent} />}
+      <ConnectedWalletCard />
       {frozen && (
         <div className="withdrawals-frozen" role="status">
           {FROZEN_WITHDRAWALS_TEXT}

@@ -1,7 +1,7 @@
 // The three address mutations and the withdrawal request. Each first asks for identity
 // confirmation where required and refuses while the account is frozen, so nothing is sent then.
 import { useMutation, useQueryClient, type QueryKey } from '@tanstack/react-query';
-import type { JsonObject } from '../client/json';
+import type { PaymentIntent } from '../client/responses';
 import { FROZEN_ACCOUNT_MESSAGE, sharedKeys, useAccountFrozen, useClient } from '../shell';
 import { useWebAppLock } from '../shell/lock/appLockContext';
 import { withdrawalKeys } from './keys';
@@ -22,7 +22,7 @@ export interface WithdrawalCreate {
 export interface MutationCallbacks {
   onAddressSaved(): void;
   onCreateAnswered(): void;
-  onFeeIntent(intent: JsonObject): void;
+  onFeeIntent(intent: PaymentIntent): void;
 }
 
 function useInvalidate() {
