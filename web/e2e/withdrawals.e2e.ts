@@ -170,6 +170,12 @@ describe('withdrawal requests', () => {
     await page.keyboard.press('Enter');
     const dialog = page.getByRole('dialog');
     await dialog.getByText(WITHDRAWAL_REASON).waitFor();
+    // The focus moves into the dialog's password field and Tab keeps it inside.
+    expect(await dialog.getByLabel('Account password').evaluate((el) => el === document.activeElement)).toBe(true);
+    for (let i = 0; i < 5; i += 1) {
+      await page.keyboard.press('Tab');
+      expect(await dialog.evaluate((el) => el.contains(document.activeElement))).toBe(true);
+    }
     await tabTo(page, dialog.getByLabel('Account password'));
     await page.keyboard.type(DEMO_PASSWORD);
     await page.keyboard.press('Enter');

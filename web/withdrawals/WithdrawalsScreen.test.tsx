@@ -136,7 +136,7 @@ describe('withdrawal address', SLOW, () => {
     expect(t.invalidated()).toEqual([['web-withdrawal-wallet'], ['web-withdrawal-eligibility']]);
   });
 
-  it('keeps the text and shows the reason when confirmation is cancelled or the service refuses; nothing is sent on cancel', async () => {
+  it('keeps the text and shows the reason when confirmation is escaped or the service refuses; nothing is sent on escape', async () => {
     const refusal = new ApiError(400, 'Enter a valid wallet address.', { message: 'Enter a valid wallet address.', code: 'wallet_address_invalid' });
     const t = setup({ overrides: { requestWithdrawalWalletChange: vi.fn(async () => { throw refusal; }) } });
     renderScreen(t);
@@ -144,7 +144,8 @@ describe('withdrawal address', SLOW, () => {
     const field = screen.getByLabelText('Request new withdrawal address') as HTMLInputElement;
     fireEvent.change(field, { target: { value: '0xnot-an-address' } });
     fireEvent.click(button('Request Address Change'));
-    fireEvent.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Cancel' }));
+    // Escape cancels the confirmation like its Cancel button.
+    fireEvent.keyDown(await screen.findByRole('dialog'), { key: 'Escape' });
     expect(await card('Withdrawal Address').findByText('Identity confirmation was cancelled.')).toBeInTheDocument();
     expect(t.client.requestWithdrawalWalletChange).not.toHaveBeenCalled();
 
