@@ -29,6 +29,9 @@ export default defineConfig({
   publicDir: resolve(pagesDir, 'public'),
   base: '/',
   plugins: [documents.plugin, react(), mainDocumentFirstPaint()],
+  resolve: {
+    alias: { '@reown/appkit/core': resolve(import.meta.dirname, 'payments/noRelayModal.ts') },
+  },
   define: {
     __RVB_SETTINGS__: JSON.stringify(settings),
   },

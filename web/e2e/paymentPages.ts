@@ -5,6 +5,7 @@ import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
 import { loadBuildSettings } from '../buildSettings';
+import appConfig from '../vite.config';
 import { WEB_OUT_BROWSER } from './harness';
 
 const pagesDir = resolve(import.meta.dirname, 'pages');
@@ -23,6 +24,7 @@ export async function buildPaymentHarness(env: NodeJS.ProcessEnv = process.env):
     root: pagesDir,
     base: '/__e2e/',
     plugins: [react()],
+    resolve: appConfig.resolve,
     define: { __RVB_SETTINGS__: JSON.stringify(settings) },
     build: { outDir, emptyOutDir: true, rollupOptions: { input: resolve(pagesDir, 'payment-harness.html') } },
   });

@@ -129,4 +129,22 @@ describe('payment dialog in the browser', () => {
     await refreshed;
     expect(await env.sim.requestCount('/payments/me')).toBeGreaterThanOrEqual(1);
   });
+
+  test('the wallet kit is its own chunk: never loaded by the sign-in page, loaded with the signed-in frame', async () => {
+    await env.sim.reset();
+    const { page } = await env.newPage();
+    const scripts: string[] = [];
+    page.on('request', (request) => {
+      if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
+    });
+    const walletChunks = () => scripts.filter((path) => /\/assets\/(WalletProvider|walletConfig)-[\w-]+\.js$/.test(path));
+    await page.goto('/login');
+    await page.getByRole('button', { name: 'Log In' }).waitFor();
+    expect(walletChunks()).toEqual([]);
+
+    await signInByApi(page);
+    await page.goto('/');
+    await page.getByRole('button', { name: 'Logout' }).waitFor();
+    expect(walletChunks().map((path) => path.replace(/-[\w-]+\.js$/, ''))).toEqual(expect.arrayContaining(['/assets/WalletProvider', '/assets/walletConfig']));
+  });
 });
