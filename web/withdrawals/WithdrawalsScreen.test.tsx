@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
@@ -110,8 +110,9 @@ async function confirmPassword(reason: string) {
 }
 
 afterEach(cleanup);
-// Generous: the first render loads the wallet kit's chunks, which a busy machine makes slow.
+// Generous: the first render loads the wallet kit's chunks and the payment dialog's, which a busy machine makes slow.
 const SLOW = { timeout: 30_000 };
+configure({ asyncUtilTimeout: 10_000 });
 
 describe('withdrawal address', SLOW, () => {
   it('sets the first address after identity confirmation, with the selected network, then empties the field', async () => {
