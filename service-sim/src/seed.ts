@@ -144,7 +144,7 @@ export function seedDemo(sim: Sim): User {
   demo.referralCode = 'DEMO2026';
   demo.profile = { firstName: 'Dana', lastName: 'Demo', nickname: 'Dana', dateOfBirth: '1990-04-12' };
   demo.preferences.preferredTapMode = 'premium';
-  demo.withdrawalWallet = { address: '0x9f2b4C6d8E0a1B3c5D7e9F1a2B4c6D8e0F1a2B3c', chainKey: 'bsc', pendingRequest: null };
+  demo.withdrawalWallet = { address: '0x9f2B4C6D8E0A1b3c5d7e9f1A2B4C6D8e0f1A2b3C', chainKey: 'bsc', pendingRequest: null };
   demo.passkeys = [{ id: 'pk_old_laptop', name: 'Old laptop', createdAt: sim.iso(-40 * 86_400_000), lastUsedAt: sim.iso(-30 * 86_400_000) }];
   s.users.set(demo.id, demo);
 

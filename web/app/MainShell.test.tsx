@@ -144,14 +144,14 @@ describe('session restore', () => {
 
 describe('signed-in frame', () => {
   it('shows the sixteen tabs, a store label override and the page header of the stored tab', async () => {
-    window.localStorage.setItem('ravelbloom-web-active-tab', 'wallet');
+    window.localStorage.setItem('ravelbloom-web-active-tab', 'history');
     const { services } = fakeServices({ cms: [{ key: 'web.nav.tap', content: 'Tippen' }] });
     renderShell(services);
     await screen.findByText('Ada L.');
     await waitFor(() => expect(sidebar().getByRole('button', { name: 'Tippen' })).toBeInTheDocument());
     expect(sidebar().getAllByRole('button')).toHaveLength(16);
-    expect(screen.getByRole('heading', { level: 1, name: 'Withdrawals' })).toBeInTheDocument();
-    expect(screen.getByText('Manage your withdrawal address and withdrawal requests.')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { level: 1, name: 'Activity' })).toBeInTheDocument();
+    expect(screen.getByText('Review rewards, spending, packages, boosts, and withdrawals.')).toBeInTheDocument();
   });
 
   it('switches tabs by writing the hash and the stored tab without a new history entry', async () => {

@@ -26,6 +26,7 @@ const CatalogScreen = lazyScreen(() => import('../catalog'), 'CatalogScreen');
 const ActivityScreen = lazyScreen(() => import('../activity'), 'ActivityScreen');
 const NotificationsScreen = lazyScreen(() => import('../notifications'), 'NotificationsScreen');
 const UpdatesPanel = lazyScreen(() => import('../community'), 'UpdatesPanel');
+const WithdrawalsScreen = lazyScreen(() => import('../withdrawals'), 'WithdrawalsScreen');
 
 /**
  * What the shell hands a tab's screen. The tap engine is not in here: screens
@@ -59,6 +60,7 @@ export const tabScreens: Partial<Record<TabKey, TabScreenRenderer>> = {
   referrals: () => <ReferralsScreen />,
   packages: ({ setActiveTab }) => <CatalogScreen key="packages" section="packages" setActiveTab={setActiveTab} />,
   boosts: ({ setActiveTab }) => <CatalogScreen key="boosts" section="boosts" setActiveTab={setActiveTab} />,
+  wallet: ({ setActiveTab }) => <WithdrawalsScreen onOpenProfile={() => setActiveTab('profile')} />,
   profile: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="profile" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   settings: ({ setTheme, onUserUpdated }) => <AccountSettingsScreen section="settings" onSetTheme={setTheme} onUserUpdated={onUserUpdated} />,
   help: () => <CmsDocumentTab document="help" />,

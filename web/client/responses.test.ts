@@ -119,6 +119,7 @@ describe('response decoders', () => {
     expect(decodePaymentIntents(null)).toEqual([]);
     expect(decodeCmsEntries({ items: [{ key: 'web.a', content: 'A' }] })).toEqual([{ key: 'web.a', content: 'A' }]);
     expect(decodeWithdrawalEligibility({ packageSources: { items: [{ eligible: true, sourceId: 3 }] } })).toEqual({
+      missingProfileFields: [],
       packageSources: [{ eligible: true, sourceId: '3' }],
       freeRewardSources: [],
     });

@@ -389,14 +389,54 @@ export function decodePaymentIntent(value: unknown): PaymentIntent {
   return paymentIntentRecord(value, 'payment intent') as PaymentIntent;
 }
 
-const eligibilitySource = record({ eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
+const eligibilitySource = record({ sourceType: text, eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
 export type EligibilitySource = NonNullable<ReturnType<typeof eligibilitySource>>;
 
 export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
+  twoFactorRequired: flag,
+  profileComplete: flag,
+  missingProfileFields: list(text),
+  withdrawalFeeUsdt: text,
+  hasWithdrawalWallet: flag,
+  hasWithdrawalNetwork: flag,
+  withdrawalWalletChainName: text,
   packageSources: list(eligibilitySource, { wrapped: true }),
   freeRewardSources: list(eligibilitySource, { wrapped: true }),
 });
 export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
+
+const withdrawalNetwork = record({ chainId: count, chainKey: text, chainName: text });
+export type WithdrawalNetwork = NonNullable<ReturnType<typeof withdrawalNetwork>>;
+
+const walletDecoder = response('withdrawal wallet', {
+  walletAddress: text,
+  walletChainKey: text,
+  walletChainName: text,
+  availableNetworks: list(withdrawalNetwork),
+  pendingRequest: record({ id, requestedWalletAddress: text, requestedWalletChainKey: text, availableAt: text }),
+});
+export type WithdrawalWallet = ReturnType<typeof walletDecoder>;
+
+/** The withdrawal address and its network; a service that answers nothing has none yet. */
+export function decodeWithdrawalWallet(value: unknown): WithdrawalWallet {
+  return value === null || value === undefined ? {} : walletDecoder(value);
+}
+
+const withdrawalRecord = record({
+  id,
+  sourceType: text,
+  requestedAt: text,
+  walletChainNameSnapshot: text,
+  walletChainKeySnapshot: text,
+  status: text,
+});
+export type WithdrawalRecord = NonNullable<ReturnType<typeof withdrawalRecord>>;
+
+export const decodeWithdrawalsPage = response('withdrawals', { items: list(withdrawalRecord), ...pageMembers });
+export type WithdrawalsPage = ReturnType<typeof decodeWithdrawalsPage>;
+
+export const decodeCreateWithdrawal = response('withdrawal request', { action: text, paymentIntent: paymentIntentRecord });
+export type CreateWithdrawalResponse = ReturnType<typeof decodeCreateWithdrawal>;
 
 export const decodeProfileUpdate = response('profile update', accountMembers);
 export type ProfileUpdateResponse = ReturnType<typeof decodeProfileUpdate>;

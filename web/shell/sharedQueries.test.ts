@@ -17,6 +17,7 @@ describe('shared queries', () => {
       preferences: ['web-preferences'],
       paymentIntents: ['web-payment-intents'],
       withdrawalEligibility: ['web-withdrawal-eligibility'],
+      paymentMethods: ['web-client-payment-methods'],
       history: ['web-history'],
       clientPackages: ['web-client-packages'],
       clientBoosts: ['web-client-boosts'],

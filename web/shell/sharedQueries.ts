@@ -16,6 +16,7 @@ export const sharedKeys = {
   preferences: () => ['web-preferences'] as const,
   paymentIntents: () => ['web-payment-intents'] as const,
   withdrawalEligibility: () => ['web-withdrawal-eligibility'] as const,
+  paymentMethods: () => ['web-client-payment-methods'] as const,
   history: () => ['web-history'] as const,
   clientPackages: () => ['web-client-packages'] as const,
   clientBoosts: () => ['web-client-boosts'] as const,
@@ -79,6 +80,24 @@ export function withdrawalEligibilityQueryOptions(client: Pick<RavelbloomClient,
     queryKey: sharedKeys.withdrawalEligibility(),
     queryFn: () => client.withdrawalEligibility(),
     refetchInterval: SIGNED_IN_POLL_MS,
+    enabled,
+  });
+}
+
+/** The latest withdrawal requests: the first page of 8. */
+export function withdrawalsQueryOptions(client: Pick<RavelbloomClient, 'withdrawals'>, enabled: QueryEnabled = true) {
+  return queryOptions({
+    queryKey: sharedKeys.withdrawals(),
+    queryFn: () => client.withdrawals({ page: 1, pageSize: 8 }),
+    enabled,
+  });
+}
+
+/** The payment methods as the service sent them; each reader picks what it needs with `select`. */
+export function paymentMethodsQueryOptions(client: Pick<RavelbloomClient, 'clientPaymentMethods'>, enabled: QueryEnabled = true) {
+  return queryOptions({
+    queryKey: sharedKeys.paymentMethods(),
+    queryFn: () => client.clientPaymentMethods(),
     enabled,
   });
 }

@@ -54,6 +54,15 @@ export function registerControlRoutes(router: Router) {
     return { user: userView(user) };
   });
 
+  // Sets or clears a user's personal details, so tests can make the profile incomplete.
+  router.add('POST', '/users/profile', {}, ({ sim, body }) => {
+    const user = userByEmailOr404(sim, text(body, 'email'));
+    for (const name of ['firstName', 'lastName', 'nickname', 'dateOfBirth'] as const) {
+      if (typeof body[name] === 'string') user.profile[name] = body[name] as string;
+    }
+    return { profile: { ...user.profile } };
+  });
+
   router.add('POST', '/users/revoke-sessions', {}, ({ sim, body }) => {
     revokeAllSessions(sim, userByEmailOr404(sim, text(body, 'email')).id);
     return { ok: true };

@@ -9,8 +9,19 @@ import type { Sim } from '../sim.js';
 import type { User } from '../state.js';
 import { page, paymentIntentView } from '../views.js';
 import { consumeTotp } from './accounts.js';
+import { isAddress } from 'viem';
 
 const ADDRESS = /^0x[0-9a-fA-F]{40}$/;
+
+/**
+ * An EVM address: 0x and 40 hexadecimal digits, and when its letters mix cases they must carry
+ * the EIP-55 checksum, so a mistyped letter is caught before funds are sent there.
+ */
+export function walletAddressProblem(address: string): string | null {
+  if (!ADDRESS.test(address)) return 'Enter a valid wallet address (0x followed by 40 hexadecimal characters).';
+  if (!isAddress(address, { strict: true })) return 'This wallet address has a wrong checksum. Check its upper- and lower-case letters, or enter it in lower case.';
+  return null;
+}
 
 function walletView(user: User) {
   const wallet = user.withdrawalWallet;
@@ -66,7 +77,8 @@ function twoFactorIfGiven(sim: Sim, user: User, body: Record<string, unknown>) {
 function requestWalletChange(ctx: Context) {
   const { sim, user, body } = ctx;
   const address = text(body, 'walletAddress');
-  if (!ADDRESS.test(address)) throw badRequest('Enter a valid wallet address (0x followed by 40 hexadecimal characters).', 'wallet_address_invalid');
+  const problem = walletAddressProblem(address);
+  if (problem) throw badRequest(problem, 'wallet_address_invalid');
   const chainKey = text(body, 'chainKey', { required: false });
   if (chainKey) checkedChainKey(chainKey);
   twoFactorIfGiven(sim, user, body);

@@ -1,7 +1,16 @@
 // The withdrawal address, its network, and withdrawals.
-import { decodeWithdrawalEligibility, type Paged, type WithdrawalEligibility } from '../responses';
+import {
+  decodeCreateWithdrawal,
+  decodeWithdrawalEligibility,
+  decodeWithdrawalsPage,
+  decodeWithdrawalWallet,
+  type CreateWithdrawalResponse,
+  type WithdrawalEligibility,
+  type WithdrawalsPage,
+  type WithdrawalWallet,
+} from '../responses';
 import type { JsonObject } from '../types';
-import { optional, type Id, type Operations } from './common';
+import { optional, segment, type Id, type Operations } from './common';
 import type { PageQuery } from './records';
 
 export interface WalletAddressChange {
@@ -23,18 +32,18 @@ export interface WithdrawalRequest {
 }
 
 export interface WithdrawalsOperations {
-  withdrawalWallet(): Promise<JsonObject | null>;
+  withdrawalWallet(): Promise<WithdrawalWallet>;
   requestWithdrawalWalletChange(change: string | WalletAddressChange): Promise<JsonObject>;
   updateWithdrawalWalletNetwork(change: string | WalletNetworkChange): Promise<JsonObject>;
   cancelWithdrawalWalletChange(requestId: Id): Promise<JsonObject>;
-  withdrawals(query?: PageQuery): Promise<Paged>;
+  withdrawals(query?: PageQuery): Promise<WithdrawalsPage>;
   withdrawalEligibility(): Promise<WithdrawalEligibility>;
-  createWithdrawal(request: WithdrawalRequest): Promise<JsonObject>;
+  createWithdrawal(request: WithdrawalRequest): Promise<CreateWithdrawalResponse>;
 }
 
 export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
-  withdrawalWallet() {
-    return this.request('/me/withdrawal-wallet');
+  async withdrawalWallet() {
+    return decodeWithdrawalWallet(await this.request('/me/withdrawal-wallet'));
   },
   requestWithdrawalWalletChange(change) {
     const body =
@@ -55,21 +64,21 @@ export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
     return this.request('/me/withdrawal-wallet/network', { method: 'PATCH', body });
   },
   cancelWithdrawalWalletChange(requestId) {
-    return this.request(`/me/withdrawal-wallet/change-request/${requestId}/cancel`, { method: 'POST', body: {} });
+    return this.request(`/me/withdrawal-wallet/change-request/${segment(requestId)}/cancel`, { method: 'POST', body: {} });
   },
-  withdrawals({ page, pageSize } = {}) {
-    return this.request(`/me/withdrawals${this.query({ page, pageSize })}`);
+  async withdrawals({ page, pageSize } = {}) {
+    return decodeWithdrawalsPage(await this.request(`/me/withdrawals${this.query({ page, pageSize })}`));
   },
   async withdrawalEligibility() {
     return decodeWithdrawalEligibility(await this.request('/me/withdrawals/eligibility'));
   },
-  createWithdrawal({ sourceType, sourceId, twoFactorCode, paymentTokenId }) {
+  async createWithdrawal({ sourceType, sourceId, twoFactorCode, paymentTokenId }) {
     const body = {
       sourceType,
       sourceId,
       twoFactorCode: optional(twoFactorCode),
       paymentTokenId: optional(paymentTokenId),
     };
-    return this.request('/me/withdrawals', { method: 'POST', body });
+    return decodeCreateWithdrawal(await this.request('/me/withdrawals', { method: 'POST', body }));
   },
 };

@@ -1,4 +1,5 @@
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
+import { useDialogFocus } from '../../payments/useDialogFocus';
 import { LockPasswordField } from './LockPasswordField';
 import './lock.css';
 
@@ -12,6 +13,11 @@ interface PasswordConfirmDialogProps {
 export function PasswordConfirmDialog({ reason, error, onSubmit, onCancel }: PasswordConfirmDialogProps) {
   const [password, setPassword] = useState('');
   const [submitting, setSubmitting] = useState(false);
+  const dialogRef = useRef<HTMLDivElement>(null);
+  // Focus starts in the password field and stays in the dialog; Escape cancels like the button.
+  useDialogFocus(dialogRef, () => {
+    if (!submitting) onCancel();
+  });
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -26,7 +32,7 @@ export function PasswordConfirmDialog({ reason, error, onSubmit, onCancel }: Pas
 
   return (
     <div className="rvb-lock-overlay">
-      <div className="rvb-gate-card rvb-lock-card" role="dialog" aria-modal="true" aria-labelledby="rvb-confirm-heading">
+      <div ref={dialogRef} className="rvb-gate-card rvb-lock-card" role="dialog" aria-modal="true" aria-labelledby="rvb-confirm-heading" tabIndex={-1}>
         <h2 id="rvb-confirm-heading">Password Confirmation</h2>
         <p className="rvb-gate-muted">{reason}</p>
         <form className="rvb-lock-form" onSubmit={submit}>
