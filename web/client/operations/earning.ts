@@ -18,7 +18,7 @@ import {
   type TaskViewResponse,
 } from '../responses';
 import type { JsonObject } from '../types';
-import { optional, type Id, type Operations } from './common';
+import { optional, segment, type Id, type Operations } from './common';
 
 export interface TapSessionStart {
   mode: string;
@@ -80,10 +80,10 @@ export const earningOperations: Operations<EarningOperations> = {
     return decodeTaskGroups(await this.request('/me/task-groups'));
   },
   async startTaskView(taskId) {
-    return decodeTaskView(await this.request(`/tasks/${taskId}/view`, { method: 'POST', body: {} }));
+    return decodeTaskView(await this.request(`/tasks/${segment(taskId)}/view`, { method: 'POST', body: {} }));
   },
   claimTask(taskId, args = {}) {
-    return this.request(`/tasks/${taskId}/claim`, { method: 'POST', body: { viewToken: optional(args.viewToken) } });
+    return this.request(`/tasks/${segment(taskId)}/claim`, { method: 'POST', body: { viewToken: optional(args.viewToken) } });
   },
   async referralCode() {
     return decodeReferralCode(await this.request('/me/referral-code'));
@@ -104,6 +104,6 @@ export const earningOperations: Operations<EarningOperations> = {
       clientEndedAt: batch.clientEndedAt,
       clientDurationMs: batch.clientDurationMs,
     };
-    return decodeTapBatch(await this.request(`/tap/sessions/${sessionId}/batches`, { method: 'POST', body }));
+    return decodeTapBatch(await this.request(`/tap/sessions/${segment(sessionId)}/batches`, { method: 'POST', body }));
   },
 };

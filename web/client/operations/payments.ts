@@ -11,7 +11,7 @@ import {
   type PaymentMethods,
 } from '../catalogResponses';
 import type { JsonObject } from '../types';
-import { optional, type Id, type Operations } from './common';
+import { optional, segment, type Id, type Operations } from './common';
 
 export interface PackagePurchase {
   packageKey: string;
@@ -64,23 +64,23 @@ export const paymentsOperations: Operations<PaymentsOperations> = {
     return decodePaymentIntent(await this.request('/purchase/boost', { method: 'POST', body: { boostKey, paymentTokenId } }));
   },
   async getPaymentIntent(intentId) {
-    return decodePaymentIntent(await this.request(`/purchase/${intentId}`));
+    return decodePaymentIntent(await this.request(`/purchase/${segment(intentId)}`));
   },
   authorizePaymentWallet(intentId, { senderWalletAddress, walletSignature }) {
     const body = { senderWalletAddress, walletSignature };
-    return this.request(`/purchase/${intentId}/authorize-wallet`, { method: 'POST', body });
+    return this.request(`/purchase/${segment(intentId)}/authorize-wallet`, { method: 'POST', body });
   },
   submitPaymentTx(intentId, { txHash }) {
-    return this.request(`/purchase/${intentId}/submit`, { method: 'POST', body: { txHash } });
+    return this.request(`/purchase/${segment(intentId)}/submit`, { method: 'POST', body: { txHash } });
   },
   async paymentIntents() {
     return decodePaymentIntents(await this.request('/payments/me'));
   },
   cancelPaymentIntent(intentId) {
-    return this.request(`/purchase/${intentId}`, { method: 'DELETE' });
+    return this.request(`/purchase/${segment(intentId)}`, { method: 'DELETE' });
   },
   verifyPaymentIntent(intentId) {
-    return this.request(`/payments/${intentId}/verify`, { method: 'POST', body: {} });
+    return this.request(`/payments/${segment(intentId)}/verify`, { method: 'POST', body: {} });
   },
   walletConnections() {
     return this.request('/me/wallet-connections');
