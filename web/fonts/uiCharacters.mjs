@@ -62,12 +62,20 @@ export function uiTexts(root = web) {
   return texts;
 }
 
+// Characters our font has no glyph for: the system's fonts draw them.
+const NOT_IN_INTER = new Set(['⇄']);
+
+/** Emoji (with their presentation selectors) and the characters Inter lacks come from the system's fonts. */
+export function drawnBySystemFonts(c) {
+  return NOT_IN_INTER.has(c) || /\p{Extended_Pictographic}|[\uFE00-\uFE0F\u200D]/u.test(c);
+}
+
 const PRINTABLE_ASCII = Array.from({ length: 0x7f - 0x20 }, (_, i) => String.fromCharCode(0x20 + i)).join('');
 
 /** The characters to keep in the fonts, in code point order, without control characters. */
 export function uiCharacters(root = web) {
   const set = new Set(PRINTABLE_ASCII);
-  for (const { text } of uiTexts(root)) for (const c of text) if (c.codePointAt(0) >= 0x20) set.add(c);
+  for (const { text } of uiTexts(root)) for (const c of text) if (c.codePointAt(0) >= 0x20 && !drawnBySystemFonts(c)) set.add(c);
   return [...set].sort((a, b) => a.codePointAt(0) - b.codePointAt(0)).join('');
 }
 

@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 // @ts-expect-error -- a plain Node script, shared with scripts/subset-fonts
-import { uiCharacters, uiTexts } from './uiCharacters.mjs';
+import { drawnBySystemFonts, uiCharacters, uiTexts } from './uiCharacters.mjs';
 
 const subset = new Set(readFileSync(resolve(import.meta.dirname, 'subset.txt'), 'utf8'));
 // Parsing the whole UI takes a few seconds on a busy machine: once for all tests.
@@ -11,7 +11,7 @@ const texts = uiTexts() as { file: string; text: string }[];
 describe('font subset', () => {
   it('has every character a text of the UI uses (else rerun scripts/subset-fonts)', () => {
     const outside = texts.flatMap(({ file, text }) =>
-      [...text].filter((c) => c.codePointAt(0)! >= 0x20 && !subset.has(c)).map((c) => `${JSON.stringify(c)} in ${file}`),
+      [...text].filter((c) => c.codePointAt(0)! >= 0x20 && !drawnBySystemFonts(c) && !subset.has(c)).map((c) => `${JSON.stringify(c)} in ${file}`),
     );
     expect(outside).toEqual([]);
   });
