@@ -101,8 +101,9 @@ describe('paying on the local chain', () => {
     expect(await walletCookie()).toContain(wallet.address.toLowerCase());
 
     await page.reload();
-    await page.getByText(/^4\.25 USDT/).waitFor();
-    await page.getByRole('button', { name: 'Pay Now' }).click();
+    // Earlier tests leave their own open payments in the list: press this intent's button.
+    const card = page.getByRole('article').filter({ has: page.getByText(/^4\.25 USDT/) });
+    await card.getByRole('button', { name: 'Pay Now' }).click();
     const dialog = page.getByRole('dialog', { name: 'Payment' });
     await dialog.getByRole('heading', { name: 'Connected Wallet' }).waitFor();
     expect(await dialog.getByText(wallet.address).isVisible()).toBe(true);
