@@ -3,7 +3,6 @@ stack (its playback position advances), and a post's external link goes to the d
 URL handler (a recording script in the throw-away home folder) while the window stays on the UI.
 Needs the GStreamer plugins of scripts/install-deps and the Secret Service for the vault."""
 
-import json
 import subprocess
 import time
 import unittest
@@ -11,7 +10,8 @@ import urllib.request
 
 from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, HOST_API, SIGN_IN, SIM, SIM_MAIN, sim_control
+from stand_in import HOST_API, SIM, SIM_MAIN, sim_control
+from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 STATUS_LINK = "https://ravelbloom.example/status"
 VIDEO = "[data-post-id=ann_clip] video[data-community-video]"
@@ -92,7 +92,7 @@ class CommunityHostTest(HostTest):
             self.assertEqual(read_lines(self.record, 1), [STATUS_LINK])
             self.assertEqual(session.url(), ORIGIN + "/#updates")
             self.assertEqual(session._call("GET", f"/session/{session.id}/window/handles"), handles)
-            clicks = [r for r in json.loads(sim_control("GET", "/requests"))["items"]
+            clicks = [r for r in sim_control("GET", "/requests")["items"]
                       if r["path"] == "/announcements/ann_maintenance/action-click"]
             self.assertEqual(len(clicks), 1, "the click is recorded once before the link opens")
             time.sleep(1)

@@ -17,7 +17,7 @@ import unittest
 
 import x11
 from stand_in import Sim
-from test_access_host import (BINARY, EMAIL, IDENTIFIER, ORIGIN, PASSWORD, SIGNED_IN_FRAME,
+from test_access_host import (BINARY, EMAIL, IDENTIFIER, ORIGIN, PASSWORD, SIGNED_IN_FRAME, READ_TOKENS,
                               submit_sign_in)
 from test_bridge import host_env
 from webdriver import Session

@@ -12,7 +12,8 @@ import urllib.request
 
 from test_bridge import Session
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, HOST_API, SIGN_IN, SIM, SIM_MAIN
+from stand_in import HOST_API, SIM, SIM_MAIN
+from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 RELAY_PORT = int(os.environ.get("RELAY_PORT", HOST_API.port + 1))
 CHAIN_PORTS = {56: int(os.environ.get("CHAIN56_PORT", HOST_API.port + 2)),
