@@ -50,12 +50,74 @@ WHATSOEVER RESULTING FROM LOSS OF USE, DATA OR PROFITS, WHETHER IN AN
 ACTION OF CONTRACT, NEGLIGENCE OR OTHER TORTIOUS ACTION, ARISING OUT OF
 OR IN CONNECTION WITH THE USE OR PERFORMANCE OF THIS SOFTWARE."""
 
+BSD_3_CLAUSE = """\
+Redistribution and use in source and binary forms, with or without
+modification, are permitted provided that the following conditions are met:
+
+1. Redistributions of source code must retain the above copyright notice,
+   this list of conditions and the following disclaimer.
+
+2. Redistributions in binary form must reproduce the above copyright notice,
+   this list of conditions and the following disclaimer in the documentation
+   and/or other materials provided with the distribution.
+
+3. Neither the name of the copyright holder nor the names of its contributors
+   may be used to endorse or promote products derived from this software
+   without specific prior written permission.
+
+THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS "AS IS"
+AND ANY EXPRESS OR IMPLIED WARRANTIES, INCLUDING, BUT NOT LIMITED TO, THE
+IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR A PARTICULAR PURPOSE
+ARE DISCLAIMED. IN NO EVENT SHALL THE COPYRIGHT HOLDER OR CONTRIBUTORS BE
+LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL, SPECIAL, EXEMPLARY, OR
+CONSEQUENTIAL DAMAGES (INCLUDING, BUT NOT LIMITED TO, PROCUREMENT OF
+SUBSTITUTE GOODS OR SERVICES; LOSS OF USE, DATA, OR PROFITS; OR BUSINESS
+INTERRUPTION) HOWEVER CAUSED AND ON ANY THEORY OF LIABILITY, WHETHER IN
+CONTRACT, STRICT LIABILITY, OR TORT (INCLUDING NEGLIGENCE OR OTHERWISE)
+ARISING IN ANY WAY OUT OF THE USE OF THIS SOFTWARE, EVEN IF ADVISED OF THE
+POSSIBILITY OF SUCH DAMAGE."""
+
+BSD_2_CLAUSE = """\
+Redistribution and use in source and binary forms, with or without
+modification, are permitted provided that the following conditions are met:
+
+1. Redistributions of source code must retain the above copyright notice,
+   this list of conditions and the following disclaimer.
+
+2. Redistributions in binary form must reproduce the above copyright notice,
+   this list of conditions and the following disclaimer in the documentation
+   and/or other materials provided with the distribution.
+
+THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS "AS IS"
+AND ANY EXPRESS OR IMPLIED WARRANTIES, INCLUDING, BUT NOT LIMITED TO, THE
+IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR A PARTICULAR PURPOSE
+ARE DISCLAIMED. IN NO EVENT SHALL THE COPYRIGHT HOLDER OR CONTRIBUTORS BE
+LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL, SPECIAL, EXEMPLARY, OR
+CONSEQUENTIAL DAMAGES (INCLUDING, BUT NOT LIMITED TO, PROCUREMENT OF
+SUBSTITUTE GOODS OR SERVICES; LOSS OF USE, DATA, OR PROFITS; OR BUSINESS
+INTERRUPTION) HOWEVER CAUSED AND ON ANY THEORY OF LIABILITY, WHETHER IN
+CONTRACT, STRICT LIABILITY, OR TORT (INCLUDING NEGLIGENCE OR OTHERWISE)
+ARISING IN ANY WAY OUT OF THE USE OF THIS SOFTWARE, EVEN IF ADVISED OF THE
+POSSIBILITY OF SUCH DAMAGE."""
+
+ZERO_BSD = """\
+Permission to use, copy, modify, and/or distribute this software for any
+purpose with or without fee is hereby granted.
+
+THE SOFTWARE IS PROVIDED "AS IS" AND THE AUTHOR DISCLAIMS ALL WARRANTIES WITH
+REGARD TO THIS SOFTWARE INCLUDING ALL IMPLIED WARRANTIES OF MERCHANTABILITY
+AND FITNESS. IN NO EVENT SHALL THE AUTHOR BE LIABLE FOR ANY SPECIAL, DIRECT,
+INDIRECT, OR CONSEQUENTIAL DAMAGES OR ANY DAMAGES WHATSOEVER RESULTING FROM
+LOSS OF USE, DATA OR PROFITS, WHETHER IN AN ACTION OF CONTRACT, NEGLIGENCE OR
+OTHER TORTIOUS ACTION, ARISING OUT OF OR IN CONNECTION WITH THE USE OR
+PERFORMANCE OF THIS SOFTWARE."""
+
 # Licences Debian ships in full; the copyright file points at them.
 COMMON = {
     "Apache-2.0": "/usr/share/common-licenses/Apache-2.0",
     "MPL-2.0": "/usr/share/common-licenses/MPL-2.0",
 }
-TEXTS = {"MIT": MIT, "ISC": ISC}
+TEXTS = {"MIT": MIT, "ISC": ISC, "BSD-3-Clause": BSD_3_CLAUSE, "BSD-2-Clause": BSD_2_CLAUSE, "0BSD": ZERO_BSD}
 
 # "Copyright (c) holder", "Copyright © holder" or "Copyright 2020 holder"; not the licence's own prose.
 COPYRIGHT_LINE = re.compile(r"^\s*Copyright\s+(?:(?:\([cC]\)|©)\s*(.+\S)|(\d.*\S))\s*$")
@@ -119,6 +181,15 @@ def copyright_holders(folder, name):
     return holders or [f"the {name} authors"]
 
 
+def licence_file_text(folder):
+    """The text of the licence file a package ships, if it ships one."""
+    for entry in sorted(os.listdir(folder)):
+        if entry.upper().startswith(("LICENSE", "LICENCE")) and os.path.isfile(os.path.join(folder, entry)):
+            with open(os.path.join(folder, entry), errors="replace") as f:
+                return f.read()
+    return None
+
+
 def spdx_names(expression):
     return re.findall(r"[A-Za-z0-9.+-]+", expression.replace(" OR ", " ").replace(" AND ", " "))
 
@@ -134,16 +205,25 @@ def main():
     font_holders = sorted({(m.group(1) or m.group(2)).split(" Inter-")[0].strip().rstrip(":")
                            for m in map(COPYRIGHT_LINE.match, ofl.splitlines()) if m})
     out += ["Files: web/pages/public/fonts/*", "Copyright: " + "\n ".join(font_holders), "License: OFL-1.1",
-            "Comment: Inter (thin, regular, medium and bold weights), built into the program's user interface.", ""]
+            "Comment: Inter (regular, medium and bold weights), built into the program's user interface.", ""]
 
     used = {"proprietary", "OFL-1.1"}
     for name, version, licence, folder in bundled_packages(web):
         if not licence:
             raise SystemExit(f"copyright.py: {name} names no licence")
+        see = re.match(r"SEE LICEN[CS]E IN (\S+)", licence)
+        if see:
+            # A licence of the package's own: its file's text, under the package's name.
+            licence = re.sub(r"[^A-Za-z0-9.+-]+", "-", name.strip("@")) + "-licence"
+            with open(os.path.join(folder, see.group(1))) as f:
+                TEXTS.setdefault(licence, f.read())
         names = spdx_names(licence)
-        missing = [n for n in names if n not in TEXTS and n not in COMMON]
-        if missing:
-            raise SystemExit(f"copyright.py: no licence text known for {name}: {', '.join(missing)}")
+        for missing in [n for n in names if n not in TEXTS and n not in COMMON]:
+            # A licence we hold no text of: the text the package ships.
+            text = licence_file_text(folder)
+            if text is None:
+                raise SystemExit(f"copyright.py: no licence text known for {name}: {missing}")
+            TEXTS[missing] = text
         used.update(names)
         licence = licence.strip("()")
         out += [f"Files: web/node_modules/{name}/*", "Copyright: " + "\n ".join(copyright_holders(folder, name)),
