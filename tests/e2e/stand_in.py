@@ -28,14 +28,14 @@ def sim_control(method, path, body=None):
 class Sim:
     """The stand-in for one test or test class; stop() ends it only if it was started here."""
 
-    def __init__(self, timeout=30):
+    def __init__(self, extra_args=(), timeout=30):
         self.process = None
         if self.answers():
             return
-        self.process = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
+        self.process = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web", *extra_args],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + timeout
-        while time.time() < deadline:
+        while time.time() < deadline and self.process.poll() is None:
             if self.answers():
                 return
             time.sleep(0.1)
@@ -67,7 +67,7 @@ class Sim:
             return
         self.process.terminate()
         try:
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=20)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()

@@ -3,14 +3,12 @@ stack (its playback position advances), and a post's external link goes to the d
 URL handler (a recording script in the throw-away home folder) while the window stays on the UI.
 Needs the GStreamer plugins of scripts/install-deps and the Secret Service for the vault."""
 
-import subprocess
 import time
 import unittest
-import urllib.request
 
 from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from stand_in import HOST_API, SIM, SIM_MAIN, sim_control
+from stand_in import Sim, sim_control
 from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 STATUS_LINK = "https://ravelbloom.example/status"
@@ -29,22 +27,11 @@ return true;
 class CommunityHostTest(HostTest):
     @classmethod
     def setUpClass(cls):
-        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
-                return
-            except OSError:
-                time.sleep(0.2)
-        cls.sim.kill()
-        raise RuntimeError("the service stand-in did not start")
+        cls.sim = Sim()
 
     @classmethod
     def tearDownClass(cls):
-        cls.sim.terminate()
-        cls.sim.wait(timeout=10)
+        cls.sim.stop()
 
     def setUp(self):
         super().setUp()

@@ -5,14 +5,12 @@ made for (the Makefile's RELAY_PORT, CHAIN56_PORT, CHAIN1_PORT). Needs the Secre
 vault (scripts/test-host-e2e runs under scripts/with-keyring)."""
 
 import os
-import subprocess
 import time
 import unittest
-import urllib.request
 
 from test_bridge import Session
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from stand_in import HOST_API, SIM, SIM_MAIN
+from stand_in import HOST_API, Sim
 from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 RELAY_PORT = int(os.environ.get("RELAY_PORT", HOST_API.port + 1))
@@ -51,26 +49,12 @@ class WalletReachTest(HostTest):
     @classmethod
     def setUpClass(cls):
         ports = ",".join(f"{chain}={port}" for chain, port in CHAIN_PORTS.items())
-        cls.sim = subprocess.Popen(["node", SIM_MAIN, "--port", str(HOST_API.port), "--no-web", "--chains",
-                                    "--chain-ports", ports, "--wallet-relay-port", str(RELAY_PORT)],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The chains start before the stand-in answers; give a busy machine time.
-        deadline = time.time() + 240
-        while time.time() < deadline:
-            try:
-                urllib.request.urlopen(f"{SIM}/__sim/clock", timeout=2)
-                return
-            except OSError:
-                if cls.sim.poll() is not None:
-                    break
-                time.sleep(0.5)
-        cls.sim.kill()
-        raise RuntimeError("the service stand-in with its chains did not start")
+        cls.sim = Sim(["--chains", "--chain-ports", ports, "--wallet-relay-port", str(RELAY_PORT)], timeout=240)
 
     @classmethod
     def tearDownClass(cls):
-        cls.sim.terminate()
-        cls.sim.wait(timeout=20)
+        cls.sim.stop()
 
     def test_the_ui_reaches_the_relay_and_chains_of_its_build_settings_and_nothing_else_local(self):
         session = Session(BINARY, host_env(self.home))
