@@ -59,7 +59,8 @@ test('history filters by type, "spending" takes every debit, and a claimed task 
   await sim.call('POST', '/__sim/clock', { body: { advanceMs: 11_000 } });
   const claim = await sim.call('POST', '/tasks/task_follow/claim', { token, body: { viewToken: view.body.viewToken } });
   assert.equal(claim.status, 200, JSON.stringify(claim.body));
-  const [latest] = (await sim.call('GET', '/me/history?type=all', { token })).body.items;
-  assert.equal(latest.title, 'Task Reward · Follow Ravelbloom');
-  assert.equal(latest.type, 'tasks');
+  // The task completes the "Getting Started" group, whose reward is recorded right after the task's own.
+  const [latest, previous] = (await sim.call('GET', '/me/history?type=all', { token })).body.items;
+  assert.deepEqual([latest.title, previous.title], ['Task Group Reward · Getting Started', 'Task Reward · Follow Ravelbloom']);
+  assert.deepEqual([latest.type, previous.type], ['tasks', 'tasks']);
 });

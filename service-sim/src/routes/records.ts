@@ -11,10 +11,12 @@ function matchesType(entry: { type: string; direction?: string }, type: string |
 }
 
 export function registerRecordRoutes(router: Router) {
-  const historyOf = (userId: string, type: string | null, all: { userId: string; type: string; direction?: string; createdAt: string }[]) =>
+  // Newest first; records made in the same millisecond keep the order they were made in, newest first too
+  // (ids count up), so a task reward and the group reward it unlocks always list the same way.
+  const historyOf = (userId: string, type: string | null, all: { id: string; userId: string; type: string; direction?: string; createdAt: string }[]) =>
     all
       .filter((h) => h.userId === userId && matchesType(h, type))
-      .sort((a, b) => Date.parse(b.createdAt) - Date.parse(a.createdAt));
+      .sort((a, b) => Date.parse(b.createdAt) - Date.parse(a.createdAt) || (a.id < b.id ? 1 : a.id > b.id ? -1 : 0));
 
   router.add('GET', '/me/history', { auth: true }, ({ sim, user, query }) => {
     const items = historyOf(user.id, query.get('type'), sim.state.history).map((h) => {
