@@ -84,9 +84,14 @@ def unexpected_hits(result):
     return [h for h in result["hits"] if not (h.startswith("csp:img-src ") and h.split(" ", 1)[1] in kept)]
 
 
-# On the merged tree the host sometimes lands on /login instead of /help after the test navigates
-# there (three runs of five); open until the cause is found. The Chromium corpus test still runs.
-@unittest.skipUnless(os.environ.get("RVB_CORPUS_STRIDE"), "the host sometimes lands on /login instead of /help on the merged tree")
+def settle_on_sign_in(session):
+    """The start document sends a visitor on to /login once it has asked the vault for a session; a
+    navigation the test starts before then is cancelled by that redirect. So go to /login first and
+    wait for its form: from there the test's own navigations stand."""
+    session.get(ORIGIN + "/login")
+    session.wait_for("return document.querySelectorAll('input[type=password]').length > 0", timeout=30)
+
+
 class ServiceHtmlTest(HostTest):
     @classmethod
     def setUpClass(cls):
@@ -107,6 +112,7 @@ class ServiceHtmlTest(HostTest):
     def show(self, session, html):
         sim_control("POST", "/content", {"entries": [{"key": "help_page", "locale": "en", "title": "Corpus", "content": html}]})
         session.get(ORIGIN + "/help")
+        self.assertEqual(session.url(), ORIGIN + "/help")
         armed = session.execute(ARM)
         session.wait_for("return !!document.querySelector('.legal-content')", timeout=20)
         # Let image loads and their error handlers settle before reading what happened.
@@ -124,6 +130,7 @@ class ServiceHtmlTest(HostTest):
         # the default suite takes every CORPUS_STRIDE-th payload of each corpus in turn.
         payloads = payloads[::CORPUS_STRIDE]
         session = Session(BINARY, host_env(self.home))
+        settle_on_sign_in(session)
         failures, unarmed = [], []
         started = time.time()
         try:
@@ -155,6 +162,7 @@ class ServiceHtmlTest(HostTest):
                     "<p><img src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\" alt=\"dot\"></p>")
         session = Session(BINARY, host_env(self.home))
         try:
+            settle_on_sign_in(session)
             result = self.show(session, document)
             shown = session.execute("""
                 const box = document.querySelector('.legal-content');
