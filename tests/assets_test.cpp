@@ -138,7 +138,7 @@ TEST(ContentPolicy, DocumentPolicyListsNoncesThenGlobalThenOwnScripts) {
   const std::string lib = sha256_source("export const x = 1;\n");
   EXPECT_EQ(*asset.value().content_security_policy,
             "default-src 'self'; connect-src 'self' http://127.0.0.1:8787 https: wss:; "
-            "img-src 'self' data: blob: https:; media-src 'self' http://127.0.0.1:8787 blob:; "
+            "img-src 'self' data: blob: https: http://127.0.0.1:8787; media-src 'self' http://127.0.0.1:8787 blob:; "
             "script-src 'self' 'nonce-42' " + app + " " + lib + " " + sha256_source("window.login=1;") + " " +
                 sha256_source("window.n=1;") +
                 "; style-src 'self' 'unsafe-inline'; font-src 'self' data:; frame-src https:; "
@@ -177,6 +177,19 @@ TEST(ContentPolicy, RelativeApiBaseAddsNoOrigin) {
   auto policy = *catalog.lookup("/404.html").value().content_security_policy;
   EXPECT_NE(policy.find("connect-src 'self' https: wss:;"), std::string::npos);
   EXPECT_NE(policy.find("media-src 'self' blob:;"), std::string::npos);
+}
+
+TEST(ContentPolicy, ImagesFromTheApiNeedTheirOwnSourceOnlyOverPlainHttp) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://api.ravelbloom.example", "img-src 'self' data: blob: https:;"},
+      {"http://127.0.0.1:8787", "img-src 'self' data: blob: https: http://127.0.0.1:8787;"},
+      {"", "img-src 'self' data: blob: https:;"},
+  };
+  for (const auto& [api, expected] : cases) {
+    Catalog catalog(fixture_ui(), PolicyConfig{api, "__RVB_SCRIPT_NONCE__", "__RVB_STYLE_NONCE__"});
+    auto policy = *catalog.lookup("/404.html").value().content_security_policy;
+    EXPECT_NE(policy.find(expected), std::string::npos) << api << ": " << policy;
+  }
 }
 
 TEST(ContentPolicy, TestBuildsAllowTheirLocalRelayAndChainNodes) {

@@ -93,7 +93,15 @@ export function paymentIntentView(intent: PaymentIntent) {
   };
 }
 
-export function announcementView(sim: Sim, post: Announcement, viewerId: string | null) {
+// Clients load an image cover from its address as given, so the stand-in gives its own media images
+// as full addresses (a desktop client's documents are not served from here); video covers keep the
+// service's "/api/media/" path form, which clients resolve against the API.
+function coverAddress(url: string, publicOrigin: string) {
+  const isImage = url.startsWith('/api/media/') && !/\.(mp4|webm)$/i.test(url);
+  return isImage && publicOrigin ? `${publicOrigin}${url}` : url;
+}
+
+export function announcementView(sim: Sim, post: Announcement, viewerId: string | null, publicOrigin = '') {
   const reactionCounts: Record<string, number> = {};
   for (const key of post.reactions.values()) reactionCounts[key] = (reactionCounts[key] ?? 0) + 1;
   return {
@@ -104,7 +112,7 @@ export function announcementView(sim: Sim, post: Announcement, viewerId: string 
     importance: post.importance,
     isPinned: post.isPinned,
     isRead: viewerId ? post.readBy.has(viewerId) : false,
-    coverImageUrl: post.coverImageUrl,
+    coverImageUrl: coverAddress(post.coverImageUrl, publicOrigin),
     actionType: post.actionType,
     actionLabel: post.actionLabel,
     actionValue: post.actionValue,

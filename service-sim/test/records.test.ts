@@ -64,3 +64,11 @@ test('history filters by type, "spending" takes every debit, and a claimed task 
   assert.deepEqual([latest.title, previous.title], ['Task Group Reward · Getting Started', 'Task Reward · Follow Ravelbloom']);
   assert.deepEqual([latest.type, previous.type], ['tasks', 'tasks']);
 });
+
+test('an image cover of the stand-in is a full address of its media, a video cover keeps its service path', async () => {
+  const feed = (await sim.call('GET', '/public/announcements?page=1&pageSize=12')).body.items as { id: string; coverImageUrl: string }[];
+  const cover = (id: string) => feed.find((post) => post.id === id)?.coverImageUrl;
+  assert.equal(cover('ann_cover'), `${sim.url}/api/media/community-cover.png`);
+  assert.equal(cover('ann_clip'), '/api/media/community-clip.mp4');
+  assert.equal((await fetch(cover('ann_cover')!)).status, 200);
+});

@@ -17,7 +17,8 @@
 namespace rvb::assets {
 
 struct PolicyConfig {
-  // scheme://host[:port] of the service's API, allowed in connect-src and media-src.
+  // scheme://host[:port] of the service's API, allowed in connect-src and media-src (and in img-src
+  // when it is plain http, which https: does not cover).
   std::string api_origin;
   std::string script_nonce_placeholder;
   std::string style_nonce_placeholder;

@@ -83,8 +83,11 @@ void Catalog::prepare_policy() {
   for (const auto& origin : config_.local_connect_origins) {
     if (origin != config_.api_origin) local += " " + origin;
   }
-  policy_head_ = "default-src 'self'; connect-src 'self'" + api + local + " https: wss:; img-src 'self' data: blob: https:; "
-                 "media-src 'self'" + api + " blob:; script-src 'self'";
+  // https: already covers a release build's API; a test build's plain-http stand-in is named so
+  // that the images it serves load as a release build's would.
+  const std::string plain_http_api = config_.api_origin.starts_with("http://") ? api : "";
+  policy_head_ = "default-src 'self'; connect-src 'self'" + api + local + " https: wss:; img-src 'self' data: blob: https:" +
+                 plain_http_api + "; media-src 'self'" + api + " blob:; script-src 'self'";
   for (auto source : table_.global_script_sources) {
     global_scripts_ += ' ';
     global_scripts_ += source;

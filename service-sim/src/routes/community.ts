@@ -20,20 +20,20 @@ function findPost(sim: Sim, id: string): Announcement {
 
 function feed(ctx: Context, viewerId: string | null) {
   const result = page(ordered(ctx.sim), ctx.query, 12);
-  return { ...result, items: result.items.map((post) => announcementView(ctx.sim, post, viewerId)) };
+  return { ...result, items: result.items.map((post) => announcementView(ctx.sim, post, viewerId, ctx.publicOrigin)) };
 }
 
 function pinned(ctx: Context, viewerId: string | null) {
   const all = ordered(ctx.sim);
   const position = all.findIndex((a) => a.isPinned);
   if (position < 0) return null;
-  return { ...announcementView(ctx.sim, all[position], viewerId), position };
+  return { ...announcementView(ctx.sim, all[position], viewerId, ctx.publicOrigin), position };
 }
 
 function openPost(ctx: Context, viewerId: string | null) {
   const post = findPost(ctx.sim, ctx.params.announcementId);
   post.views += 1;
-  return announcementView(ctx.sim, post, viewerId);
+  return announcementView(ctx.sim, post, viewerId, ctx.publicOrigin);
 }
 
 export function registerCommunityRoutes(router: Router) {
