@@ -24,6 +24,17 @@ return true;
 """
 
 
+# Resolves once the feed's scroll area has not moved for 600 ms (longer than its 350 ms settling scroll).
+SCROLL_QUIET = """
+const done = arguments[arguments.length - 1];
+const area = document.querySelector('.updates-feed__scroll');
+let last = performance.now();
+area.addEventListener('scroll', () => { last = performance.now(); });
+const check = () => (performance.now() - last > 600 ? done(true) : setTimeout(check, 100));
+check();
+"""
+
+
 class CommunityHostTest(HostTest):
     @classmethod
     def setUpClass(cls):
@@ -47,9 +58,6 @@ class CommunityHostTest(HostTest):
                          ".find((n) => n.textContent.includes('Community')); b?.click(); return !!b;")
         session.wait_for("return document.querySelectorAll('[data-post-id]').length > 0")
 
-    # On the merged tree the clip's position stops at about 0.2 s in the host (playing, ready state 4,
-    # no error), while it advanced on the branch it was written on; open until the cause is found.
-    @unittest.skip("the clip stalls at about 0.2 s inside the host on the merged tree")
     def test_a_video_cover_plays_and_its_position_advances(self):
         session = Session(BINARY, host_env(self.home))
         try:
@@ -57,6 +65,9 @@ class CommunityHostTest(HostTest):
             session.wait_for(f"return document.querySelector('{VIDEO}')?.readyState >= 1", timeout=30)
             duration = session.execute(f"return document.querySelector('{VIDEO}').duration;")
             self.assertAlmostEqual(duration, 2.0, delta=0.2)
+            # The feed scrolls itself to the newest post while it settles; scroll up to the clip after that,
+            # as a reader would. WebKit holds a video that is mostly out of view, so it must stay in view.
+            session.execute_async(SCROLL_QUIET)
             session.execute(f"document.querySelector('{VIDEO}').scrollIntoView({{block: 'center'}});")
             session.click("[data-post-id=ann_clip] button[aria-label='Play video']")
             session.wait_for(f"return document.querySelector('{VIDEO}').currentTime > 0.5", timeout=30)
@@ -64,6 +75,18 @@ class CommunityHostTest(HostTest):
                 "return !!document.querySelector(\"[data-post-id=ann_clip] button[aria-label='Pause video']\")"
                 f" || document.querySelector('{VIDEO}').ended;"))
             self.assertIsNone(session.execute("return document.querySelector('.community-video__error')?.textContent ?? null;"))
+        finally:
+            session.close()
+
+    def test_an_image_cover_from_the_service_loads_under_the_content_policy(self):
+        session = Session(BINARY, host_env(self.home))
+        try:
+            self.open_community(session)
+            session.execute("document.querySelector('[data-post-id=ann_cover] img[loading=lazy]').scrollIntoView({block: 'center'});")
+            session.wait_for("const img = document.querySelector('[data-post-id=ann_cover] img[loading=lazy]');"
+                             "return img.complete && img.src.startsWith('http://');", timeout=30)
+            self.assertEqual(session.execute(
+                "return document.querySelector('[data-post-id=ann_cover] img[loading=lazy]').naturalWidth;"), 480)
         finally:
             session.close()
 

@@ -205,4 +205,42 @@ describe('UpdatesPanel', { timeout: 20_000 }, () => {
     expect(within(await card('clip')).getByRole('slider', { name: 'Video playback position' }).hasAttribute('disabled')).toBe(true);
     expect((await card('photo')).querySelector('img[loading=lazy]')?.getAttribute('src')).toBe('/api/media/photo.png');
   });
+
+  it('a cover loading after the reader has scrolled up leaves them where they are; at the bottom it keeps them there', async () => {
+    const items = [post('photo', { isRead: true, coverImageUrl: 'https://cdn.example/photo.png' }), post('plain', { isRead: true })];
+    renderPanel(baseClient(items, true));
+    const image = (await card('photo')).querySelector('img[loading=lazy]')!;
+    const area = screen.getByRole('region', { name: 'Community posts' });
+    // jsdom has no layout: give the area a size and record where it is scrolled to.
+    let top = 0;
+    const writes: number[] = [];
+    Object.defineProperty(area, 'scrollHeight', { configurable: true, get: () => 2000 });
+    Object.defineProperty(area, 'clientHeight', { configurable: true, get: () => 500 });
+    Object.defineProperty(area, 'scrollTop', {
+      configurable: true,
+      get: () => top,
+      set: (value: number) => {
+        top = Math.min(value, 1500);
+        writes.push(value);
+      },
+    });
+    // The settled list scrolls to the bottom after two frames and again 350 ms later.
+    await waitFor(() => expect(writes.length).toBeGreaterThanOrEqual(2), { timeout: 2000 });
+    const scrollBy = (to: number) => {
+      top = to;
+      fireEvent.scroll(area);
+    };
+    // [what the reader did, where the area is, whether the loaded cover scrolls it to the bottom]
+    const cases: [string, number, boolean][] = [
+      ['scrolled up to the cover', 300, false],
+      ['one pixel short of the bottom', 1499, true],
+      ['at the bottom', 1500, true],
+    ];
+    for (const [label, position, scrolls] of cases) {
+      scrollBy(position);
+      writes.length = 0;
+      fireEvent.load(image);
+      expect([label, writes.length > 0, top]).toEqual([label, scrolls, scrolls ? 1500 : position]);
+    }
+  });
 });

@@ -27,6 +27,8 @@ export interface UpdatesPanelProps {
 }
 
 const JUMP_OFFSET_PX = 12;
+// Fractional scroll positions and rounding leave an area that is at its bottom a pixel or two short.
+const BOTTOM_SLACK_PX = 2;
 
 function findPostElement(area: HTMLElement, id: string): HTMLElement | null {
   for (const node of area.querySelectorAll<HTMLElement>('[data-post-id]')) if (node.dataset.postId === id) return node;
@@ -56,6 +58,13 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   const scrollArea = useRef<HTMLDivElement>(null);
   const userNavigatedRef = useRef(userNavigated);
   userNavigatedRef.current = userNavigated;
+  // Whether the area was at its bottom when it last scrolled. Covers load lazily, as the reader scrolls
+  // up to them: one that loads above a reader who has left the bottom must not pull them back down.
+  const atBottom = useRef(true);
+  const onAreaScroll = useCallback(() => {
+    const area = scrollArea.current;
+    if (area) atBottom.current = area.scrollHeight - area.scrollTop - area.clientHeight <= BOTTOM_SLACK_PX;
+  }, []);
   const loadedPageSize = useRef<number | null>(null);
 
   const pageQuery = useQuery(postsPageQueryOptions(client, mode, page, enabled));
@@ -122,7 +131,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   }, []);
 
   const onMediaLoad = useCallback(() => {
-    if (!userNavigatedRef.current) scrollToBottom();
+    if (!userNavigatedRef.current && atBottom.current) scrollToBottom();
     else if (jumpAnchor.current) scrollToPost(jumpAnchor.current, 'auto');
   }, [scrollToBottom, scrollToPost]);
 
@@ -244,7 +253,14 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
             <ChevronDown size={16} aria-hidden />
           </button>
         )}
-        <div ref={scrollArea} className="updates-feed__scroll" tabIndex={0} role="region" aria-label="Community posts">
+        <div
+          ref={scrollArea}
+          className="updates-feed__scroll"
+          tabIndex={0}
+          role="region"
+          aria-label="Community posts"
+          onScroll={onAreaScroll}
+        >
           {loading && <p className="muted-text updates-feed__loading">{t('web.community.loading_community_posts')}</p>}
           {!loading && displayed.length === 0 && !pageQuery.isError && (
             <div className="updates-empty">
