@@ -23,9 +23,15 @@ class RemoteWallet:
         self.events = []
         self._changed = threading.Condition()
         self._stderr = []
-        threading.Thread(target=self._read_events, daemon=True).start()
-        threading.Thread(target=self._read_errors, daemon=True).start()
-        self.address = self.wait_for(lambda e: e["event"] == "ready", timeout)["address"]
+        self._readers = [threading.Thread(target=self._read_events, daemon=True),
+                         threading.Thread(target=self._read_errors, daemon=True)]
+        for reader in self._readers:
+            reader.start()
+        try:
+            self.address = self.wait_for(lambda e: e["event"] == "ready", timeout)["address"]
+        except BaseException:
+            self.stop()
+            raise
 
     def _read_events(self):
         for line in self.process.stdout:
@@ -86,5 +92,8 @@ class RemoteWallet:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # The readers end at the streams' end; close the streams only once they have.
+        for reader in self._readers:
+            reader.join(timeout=10)
         for stream in (self.process.stdout, self.process.stderr):
             stream.close()
