@@ -123,6 +123,7 @@ return card?.querySelector('.connected-wallet__address')?.textContent ?? null;
 PAYMENT_ALERT = DIALOGS + "return dialogNamed('Payment')?.querySelector('[role=alert]')?.textContent ?? null;"
 DIALOG_OPEN = DIALOGS + "return dialogNamed(arguments[0]) !== null;"
 PENDING_CARD = "return [...document.querySelectorAll('article')].some((a) => a.textContent.includes(arguments[0]));"
+STORED_CONNECTION = "return localStorage.getItem('ravelbloom-web-wallet.store');"
 CANCELLED = "Payment was cancelled. No funds were sent."
 # Two accounts past those the browser and stand-in tests pay from, so no nonce is shared.
 WALLET_ACCOUNT = 6
@@ -199,6 +200,9 @@ class RemoteWalletPaymentTest(HostTest):
         self.assertEqual(session_event["address"], self.wallet.address)
         self.wait(DIALOG_OPEN, "Connect Wallet", gone=True)
         self.assertEqual(self.wait(CONNECTED_ADDRESS), self.wallet.address)
+        # The UI's own scheme keeps no cookies in WebKit: the kit's connection is in local storage.
+        self.assertEqual(self.session.execute("return document.cookie;"), "")
+        self.assertIn(self.wallet.address.lower(), self.session.execute(STORED_CONNECTION).lower())
 
         asked = len(self.wallet.events)
         self.press("[role=dialog]", "Pay Now")
@@ -231,6 +235,13 @@ class RemoteWalletPaymentTest(HostTest):
         self.assertNotIn(f"/purchase/{refused['id']}/submit", paths)
         self.assertNotIn("sent", [e["event"] for e in self.wallet.events[asked:]])
         self.assertEqual(sim_control("GET", f"/payment-intents/{refused['id']}")["status"], "pending")
+
+        # Signing out ends the connection and leaves no address stored.
+        self.press("[role=dialog]", "Close")
+        self.wait(DIALOG_OPEN, "Payment", gone=True)
+        self.session.click("button[aria-label='Logout']")
+        self.wait("return location.pathname === '/login';")
+        self.assertNotIn(self.wallet.address.lower(), (self.session.execute(STORED_CONNECTION) or "").lower())
 
 
 if __name__ == "__main__":
