@@ -1,5 +1,5 @@
 // The kit's context with the connect dialog beside the children. With `create`
-// it also restores a connection kept in the cookies and starts EIP-6963
+// it also restores a connection kept in the kit's storage and starts EIP-6963
 // discovery; that happens for the first provider of a page only.
 import type { ReactNode } from 'react';
 import { cookieToInitialState, Hydrate, WagmiContext, type Config } from 'wagmi';

@@ -1,9 +1,10 @@
 // The wallet kit's configuration: wagmi over viem, EIP-6963 discovery of
 // browser wallets plus remote wallets over WalletConnect v2. Loaded only with
 // the wallet provider's chunk: creating it sets up the relay connector.
-import { cookieStorage, createConfig, createStorage, http, type Config } from 'wagmi';
+import { createConfig, createStorage, http, type Config } from 'wagmi';
 import { walletConnect } from 'wagmi/connectors';
 import { buildSettings } from '../client/settings';
+import { walletKitStorageBackend } from './kitStorage';
 import { buildNetworks, buildWalletKitMetadata } from './walletNetworks';
 
 export const networks = buildNetworks(buildSettings.chainRpcUrls);
@@ -12,8 +13,9 @@ export const projectId: string = buildSettings.walletProjectId;
 
 export const walletKitMetadata = buildWalletKitMetadata(buildSettings.webAppOrigin);
 
-/** Keeps the kit's connection state in the web view's cookies, so it survives a restart. */
-export const walletKitStorage = createStorage({ storage: cookieStorage, key: 'ravelbloom-web-wallet' });
+/** Keeps the kit's connection state in the web view's cookies (local storage where the page has
+ * none), so it survives a restart. */
+export const walletKitStorage = createStorage({ storage: walletKitStorageBackend(), key: 'ravelbloom-web-wallet' });
 
 function createWalletKitAdapter() {
   const transports = Object.fromEntries(networks.map((chain) => [chain.id, http(chain.rpcUrls.default.http[0])]));
