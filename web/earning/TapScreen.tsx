@@ -4,6 +4,7 @@ import { memo, useCallback, useEffect, useRef, useState, type PointerEvent } fro
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { tapTexts } from '../shell/texts/screens/tapTexts';
 import { InfoTile } from '../shell/widgets/InfoTile';
 import { ListRow } from '../shell/widgets/ListRow';
 import { MutedText } from '../shell/widgets/MutedText';
@@ -20,7 +21,7 @@ export type TapScreenProps = TapEngine;
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
 export function TapScreen(props: TapScreenProps) {
-  const { cmsText } = useWebScreenTexts('tap');
+  const { cmsText } = useWebScreenTexts(tapTexts);
   const frozen = useAccountFrozen();
   const values = tapValues({
     dashboard: props.dashboard,
