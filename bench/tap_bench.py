@@ -18,7 +18,9 @@ HOST_API (scripts/bench does all three):
 import json
 import os
 import shutil
+import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -167,9 +169,17 @@ def measure(session):
     time.sleep(1.0)
     real = real_presses(session, x, y)
     pid = web_process(session)
+    # Profiling aid: RVB_TAP_BENCH_PERF=<file> records the web process with perf during the load.
+    perf = None
+    if os.environ.get("RVB_TAP_BENCH_PERF"):
+        perf = subprocess.Popen(["perf", "record", "-F", "499", "-g", "-p", str(pid), "-o", os.environ["RVB_TAP_BENCH_PERF"]],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     before = cpu_seconds(pid)
     load = session.execute_async(LOAD)
     after = cpu_seconds(pid)
+    if perf:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
     frames = load["frames"]
     gaps = [b - a for a, b in zip(frames, frames[1:])]
     return {
