@@ -26,7 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cold_start import load_average, signed_in_home  # noqa: E402
 
-SIM = os.environ.get("HOST_API", "http://127.0.0.1:8787/api").rsplit("/api", 1)[0]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from stand_in import SIM  # noqa: E402
+
 TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
 # Start-up work (first fetches, the screen's chunk, the texts) is over by then.
 SETTLE_SECONDS = 10

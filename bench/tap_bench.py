@@ -30,7 +30,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from webdriver import Session  # noqa: E402
 from test_host import ORIGIN, host_env  # noqa: E402
-from test_update_notice import SIGN_IN, SIM  # noqa: E402
+from stand_in import SIM  # noqa: E402
+from test_update_notice import SIGN_IN  # noqa: E402
 
 EMAIL = "tap-bench@ravelbloom.example"
 PASSWORD = "tap-bench-password-1"

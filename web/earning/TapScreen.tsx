@@ -199,13 +199,15 @@ function TapButton({
           />
         )}
       </svg>
-      {/* New keys restart the animations; the prefixes keep the two apart, as both count presses. */}
-      {pulse > 0 && <span key={`pulse-${pulse}`} className="tap-pulse" aria-hidden />}
+      {/* The pulse and the combo badge stay the same elements (and the same composited layers) from
+          press to press: switching between two copies of the animation restarts it without making
+          the engine build and paint a new layer on every press. */}
+      {pulse > 0 && <span className={`tap-pulse ${restartClass('tap-pulse', pulse)}`} aria-hidden />}
       {effects.map((effect) => (
         <TapBurst key={effect.id} effect={effect} onDone={removeEffect} />
       ))}
       {combo >= 3 && (
-        <span key={`combo-${combo}`} className="tap-combo">
+        <span className={`tap-combo ${restartClass('tap-combo', combo)}`}>
           x{combo} {cmsText('web.tap.combo')}
         </span>
       )}
@@ -226,6 +228,11 @@ function TapButton({
       </span>
     </button>
   );
+}
+
+/** One of two classes running the same animation, alternating with each count, so each change restarts it. */
+function restartClass(base: string, count: number): string {
+  return `${base}--${count % 2 === 0 ? 'even' : 'odd'}`;
 }
 
 function particleShadows(effect: TapEffect): string {
