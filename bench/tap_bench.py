@@ -18,7 +18,9 @@ HOST_API (scripts/bench does all three):
 import json
 import os
 import shutil
+import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -28,7 +30,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from webdriver import Session  # noqa: E402
 from test_host import ORIGIN, host_env  # noqa: E402
-from test_update_notice import SIGN_IN, SIM  # noqa: E402
+from stand_in import SIM  # noqa: E402
+from test_update_notice import SIGN_IN  # noqa: E402
 
 EMAIL = "tap-bench@ravelbloom.example"
 PASSWORD = "tap-bench-password-1"
@@ -167,9 +170,17 @@ def measure(session):
     time.sleep(1.0)
     real = real_presses(session, x, y)
     pid = web_process(session)
+    # Profiling aid: RVB_TAP_BENCH_PERF=<file> records the web process with perf during the load.
+    perf = None
+    if os.environ.get("RVB_TAP_BENCH_PERF"):
+        perf = subprocess.Popen(["perf", "record", "-F", "499", "-g", "-p", str(pid), "-o", os.environ["RVB_TAP_BENCH_PERF"]],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     before = cpu_seconds(pid)
     load = session.execute_async(LOAD)
     after = cpu_seconds(pid)
+    if perf:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
     frames = load["frames"]
     gaps = [b - a for a, b in zip(frames, frames[1:])]
     return {

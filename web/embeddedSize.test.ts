@@ -14,9 +14,8 @@ const built = existsSync(join(out, 'index.html'));
 // The wallet kit (wagmi, viem, the relay connector: about 260 KB) loads only in the signed-in
 // frame; the rest of the UI was 180 KB when it arrived.
 const TOTAL_LIMIT = 450_000;
-// The client's decoders and the shared queries of the paying screens brought the first script
-// from 98.8 KB to 101.6 KB; held here so that it does not grow further.
-const FIRST_SCRIPT_LIMIT = 102_000;
+// 98.8 KB once each screen's texts moved into the screen's own chunk.
+const FIRST_SCRIPT_LIMIT = 100_000;
 
 function brotliSize(path: string): number {
   const mode = path.endsWith('.woff2') ? constants.BROTLI_MODE_FONT : constants.BROTLI_MODE_GENERIC;
@@ -60,6 +59,21 @@ describeBuilt('embedded UI size (Brotli)', () => {
     const size = scripts.reduce((sum, src) => sum + brotliSize(join(out, src)), 0);
     expect(size, scripts.join(', ')).toBeLessThanOrEqual(FIRST_SCRIPT_LIMIT);
   }, 60_000);
+
+  it("leaves the screens' texts to their own chunks: the first script holds only the shell's", () => {
+    expect(built, 'web/out is missing: run `make web` first').toBe(true);
+    const first = firstScripts(readFileSync(join(out, 'index.html'), 'utf8'))
+      .map((src) => readFileSync(join(out, src), 'utf8'))
+      .join('\n');
+    const screensDir = resolve(import.meta.dirname, 'shell/texts/screens');
+    const dictionaries = readdirSync(screensDir).filter((name) => name.endsWith('.json'));
+    expect(dictionaries).toContain('shell.json');
+    const carried = dictionaries.filter((name) => {
+      const keys = Object.keys(JSON.parse(readFileSync(join(screensDir, name), 'utf8')) as Record<string, string>);
+      return keys.some((key) => first.includes(`"${key}"`) || first.includes(`'${key}'`));
+    });
+    expect(carried).toEqual(['shell.json']);
+  });
 });
 
 describe('first scripts of a document', () => {

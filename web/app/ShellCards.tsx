@@ -1,5 +1,6 @@
 // The centred cards the main page shows before the signed-in frame exists.
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { shellTexts } from '../shell/texts/screens/shellTexts';
 
 export function CenteredCard({ title, text }: { title: string; text: string }) {
   return (
@@ -14,11 +15,11 @@ export function CenteredCard({ title, text }: { title: string; text: string }) {
 }
 
 export function RestoringCard() {
-  const { cmsText } = useWebScreenTexts('shell');
+  const { cmsText } = useWebScreenTexts(shellTexts);
   return <CenteredCard title={cmsText('web.shell.loading')} text={cmsText('web.shell.please_wait')} />;
 }
 
 export function RedirectingCard() {
-  const { cmsText } = useWebScreenTexts('shell');
+  const { cmsText } = useWebScreenTexts(shellTexts);
   return <CenteredCard title={cmsText('web.shell.login')} text={cmsText('web.shell.redirecting_to_login')} />;
 }

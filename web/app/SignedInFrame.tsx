@@ -6,6 +6,7 @@ import { FrozenAccountBanner } from '../shell/frozen';
 import { navItem, type TabKey } from '../shell/navigation';
 import { useWebAppTexts } from '../shell/texts/useWebAppTexts';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { shellTexts } from '../shell/texts/screens/shellTexts';
 import { PageHeader } from '../shell/widgets/PageHeader';
 import { Header } from './Header';
 import type { SignedInUser } from './sessionFlows';
@@ -43,7 +44,7 @@ export interface SignedInFrameProps {
 
 export function SignedInFrame({ activeTab, setActiveTab, user, dashboard, unreadBadge, frozen, onLogout, renderTab }: SignedInFrameProps) {
   const { t } = useWebAppTexts();
-  const { cmsText } = useWebScreenTexts('shell');
+  const { cmsText } = useWebScreenTexts(shellTexts);
   // Stable callbacks, so the memoised sidebar, strip and header skip the frame's
   // re-renders (a polled answer, a refreshed dashboard) that change nothing they show.
   const labelOf = useCallback((key: TabKey) => t(`web.nav.${key}`, navItem(key).label), [t]);

@@ -2,12 +2,13 @@
 // line while the code arrives, and a message with a way out if it cannot.
 import { Component, Suspense, type ReactNode } from 'react';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { shellTexts } from '../shell/texts/screens/shellTexts';
 
 export const SCREEN_LOAD_FAILED = 'This screen could not be loaded.';
 export const RELOAD = 'Reload';
 
 function ScreenLoading() {
-  const { cmsText } = useWebScreenTexts('shell');
+  const { cmsText } = useWebScreenTexts(shellTexts);
   return (
     <p className="muted-text" role="status">
       {cmsText('web.shell.loading')}

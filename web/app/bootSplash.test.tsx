@@ -1,12 +1,12 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, test } from 'vitest';
-import { webScreenTextDefaults } from '../shell/texts/dictionaries';
+import { shellTexts } from '../shell/texts/screens/shellTexts';
 import { bootSplashMarkup, withBootSplash } from '../shell/main/bootSplash';
 import { CenteredCard } from './ShellCards';
 
 describe('first paint of the main document', () => {
   test('is the markup of the restoring card with its default texts', () => {
-    const card = <CenteredCard title={webScreenTextDefaults['web.shell.loading']} text={webScreenTextDefaults['web.shell.please_wait']} />;
+    const card = <CenteredCard title={shellTexts.defaults['web.shell.loading']} text={shellTexts.defaults['web.shell.please_wait']} />;
     // React's own hint to preload the image is not part of the card.
     const markup = renderToStaticMarkup(card).replace(/^<link rel="preload" as="image"[^>]*>/, '');
     expect(bootSplashMarkup()).toBe(markup);

@@ -1,5 +1,6 @@
 // The feed's red failure box; a message asking to sign in again becomes a link to the sign-in page.
 import { useWebScreenTexts } from '../shell';
+import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { isSessionExpiredMessage } from './communityRules';
 
 /** The failure's own message, or the fallback when it has none. */
@@ -10,7 +11,7 @@ export function failureMessage(error: unknown, fallback: string): string {
 }
 
 export function CommunityErrorNotice({ message }: { message: string }) {
-  const { cmsText: t } = useWebScreenTexts('community');
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
   return (
     <div className="community-error" role="alert">
       {isSessionExpiredMessage(message) ? (

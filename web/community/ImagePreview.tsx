@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { X } from 'lucide-react';
 import { useWebScreenTexts } from '../shell';
+import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { nextZoom } from './communityRules';
 
 export interface PreviewImage {
@@ -19,7 +20,7 @@ interface Drag {
 }
 
 export function ImagePreview({ image, onClose }: { image: PreviewImage; onClose(): void }) {
-  const { cmsText: t } = useWebScreenTexts('community');
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
   const [zoom, setZoom] = useState(1);
   const [pan, setPan] = useState({ x: 0, y: 0 });
   const [drag, setDrag] = useState<Drag | null>(null);

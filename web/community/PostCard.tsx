@@ -1,6 +1,7 @@
 // One post of the feed: sender line and badges, cover, title, text, actions, reactions and footer.
 import { Check, Copy, ExternalLink, Eye, Pin, Share2 } from 'lucide-react';
 import { useWebScreenTexts } from '../shell';
+import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { canExpand, collapsedText, isCommunityVideoUrl, postTime, resolveVideoSource } from './communityRules';
 import { CommunityVideoPlayer } from './CommunityVideoPlayer';
 import type { Post, Reaction } from './model';
@@ -25,7 +26,7 @@ export interface PostCardProps {
 }
 
 function useReactions(post: Post): Reaction[] {
-  const { cmsText: t } = useWebScreenTexts('community');
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
   if (post.reactionOptions.length > 0) return post.reactionOptions;
   return [
     { key: 'like', label: t('web.community.reaction.like'), emoji: '👍' },
@@ -43,7 +44,7 @@ function frameClass(post: Post, isAuthenticated: boolean): string {
 
 export function PostCard(props: PostCardProps) {
   const { post, isAuthenticated, expanded } = props;
-  const { cmsText: t } = useWebScreenTexts('community');
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
   const reactions = useReactions(post);
   const time = postTime(post);
   const views = post.views.toLocaleString();

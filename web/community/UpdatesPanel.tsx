@@ -6,6 +6,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { ChevronDown, Megaphone, Pin } from 'lucide-react';
 import { buildSettings, resolveApiBaseUrl } from '../client/settings';
 import { useClient, useSessionGate, useWebScreenTexts } from '../shell';
+import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { refreshUnreadFigures } from './cacheUpdates';
 import { CommunityErrorNotice, failureMessage } from './CommunityErrorNotice';
 import { buildShareText, dayLabel, dayStarts, displayedPosts, fallbackPageSize, headerFigures, pinnedPage, postTime } from './communityRules';
@@ -43,7 +44,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   const client = useClient();
   const queryClient = useQueryClient();
   const gate = useSessionGate();
-  const { cmsText: t } = useWebScreenTexts('community');
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
   const mode: FeedMode = isAuthenticated ? 'auth' : 'public';
   const enabled = isAuthenticated ? gate : true;
 

@@ -7,6 +7,7 @@ import { useClient } from '../shell/services';
 import { useSessionGate } from '../shell/sessionGate';
 import { paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from '../shell/sharedQueries';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { dashboardTexts } from '../shell/texts/screens/dashboardTexts';
 import { formatDateTime } from '../shell/helpers/formatDateTime';
 import { statusLabel } from '../shell/helpers/statusLabel';
 import { InfoTile } from '../shell/widgets/InfoTile';
@@ -32,7 +33,7 @@ function timestamp(value: unknown): string {
 }
 
 export function DashboardScreen({ dashboard, earningMode, setActiveTab }: DashboardScreenProps) {
-  const { cmsText } = useWebScreenTexts('dashboard');
+  const { cmsText } = useWebScreenTexts(dashboardTexts);
   const client = useClient();
   const enabled = useSessionGate();
   const intents = useQuery(paymentIntentsQueryOptions(client, enabled));

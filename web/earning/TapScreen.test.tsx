@@ -58,16 +58,26 @@ describe('TapScreen', () => {
     expect(p.onTap).toHaveBeenCalledTimes(3);
   });
 
-  it('restarts the pulse on every press, also while the combo shows', () => {
+  it('restarts the pulse and the combo badge on every press, on the same elements', () => {
     renderEarningScreen(<TapScreen {...props()} />);
-    let previous: Element | null = null;
+    let pulse: Element | null = null;
+    let pulseClass = '';
+    let comboClass = '';
     for (let i = 1; i <= 5; i++) {
       pointerDown();
       const pulses = tapButton().querySelectorAll('.tap-pulse');
       expect(pulses).toHaveLength(1);
-      expect(pulses[0]).not.toBe(previous);
-      previous = pulses[0];
-      expect(tapButton().querySelectorAll('.tap-combo')).toHaveLength(i >= 3 ? 1 : 0);
+      if (pulse) expect(pulses[0]).toBe(pulse);
+      pulse = pulses[0];
+      // The animation switches to its other copy, which restarts it.
+      expect(pulse.className).not.toBe(pulseClass);
+      pulseClass = pulse.className;
+      const combos = tapButton().querySelectorAll('.tap-combo');
+      expect(combos).toHaveLength(i >= 3 ? 1 : 0);
+      if (i >= 3) {
+        expect(combos[0].className).not.toBe(comboClass);
+        comboClass = combos[0].className;
+      }
     }
     expect(screen.getByText('x5 COMBO')).toBeInTheDocument();
   });

@@ -4,6 +4,7 @@ import { memo, useCallback, useEffect, useRef, useState, type PointerEvent } fro
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
+import { tapTexts } from '../shell/texts/screens/tapTexts';
 import { InfoTile } from '../shell/widgets/InfoTile';
 import { ListRow } from '../shell/widgets/ListRow';
 import { MutedText } from '../shell/widgets/MutedText';
@@ -20,7 +21,7 @@ export type TapScreenProps = TapEngine;
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 
 export function TapScreen(props: TapScreenProps) {
-  const { cmsText } = useWebScreenTexts('tap');
+  const { cmsText } = useWebScreenTexts(tapTexts);
   const frozen = useAccountFrozen();
   const values = tapValues({
     dashboard: props.dashboard,
@@ -198,13 +199,15 @@ function TapButton({
           />
         )}
       </svg>
-      {/* New keys restart the animations; the prefixes keep the two apart, as both count presses. */}
-      {pulse > 0 && <span key={`pulse-${pulse}`} className="tap-pulse" aria-hidden />}
+      {/* The pulse and the combo badge stay the same elements (and the same composited layers) from
+          press to press: switching between two copies of the animation restarts it without making
+          the engine build and paint a new layer on every press. */}
+      {pulse > 0 && <span className={`tap-pulse ${restartClass('tap-pulse', pulse)}`} aria-hidden />}
       {effects.map((effect) => (
         <TapBurst key={effect.id} effect={effect} onDone={removeEffect} />
       ))}
       {combo >= 3 && (
-        <span key={`combo-${combo}`} className="tap-combo">
+        <span className={`tap-combo ${restartClass('tap-combo', combo)}`}>
           x{combo} {cmsText('web.tap.combo')}
         </span>
       )}
@@ -225,6 +228,11 @@ function TapButton({
       </span>
     </button>
   );
+}
+
+/** One of two classes running the same animation, alternating with each count, so each change restarts it. */
+function restartClass(base: string, count: number): string {
+  return `${base}--${count % 2 === 0 ? 'even' : 'odd'}`;
 }
 
 function particleShadows(effect: TapEffect): string {

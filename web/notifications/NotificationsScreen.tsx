@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import type { NotificationRecord } from '../client/responses';
 import { ErrorNotice, formatDateTime, InfoTile, MutedText, SectionCard, sharedKeys, statusLabel, useClient, useSessionGate, useWebScreenTexts } from '../shell';
+import { notificationsTexts } from '../shell/texts/screens/notificationsTexts';
 import { notificationKeys } from './keys';
 import { announcementOf, type ReadFilter } from './notificationRules';
 import { notificationsQueryOptions } from './queries';
@@ -30,7 +31,7 @@ function useMarkMutations() {
 
 export function NotificationsScreen({ onOpenAnnouncement }: NotificationsScreenProps) {
   const client = useClient();
-  const { cmsText: t } = useWebScreenTexts('notifications');
+  const { cmsText: t } = useWebScreenTexts(notificationsTexts);
   const [filter, setFilter] = useState<ReadFilter>('unread');
   const list = useQuery(notificationsQueryOptions(client, filter, useSessionGate()));
   const { markOne, markAll } = useMarkMutations();
@@ -103,7 +104,7 @@ interface CardProps {
 }
 
 function NotificationCard({ item, marking, onMark, onOpenAnnouncement }: CardProps) {
-  const { cmsText: t } = useWebScreenTexts('notifications');
+  const { cmsText: t } = useWebScreenTexts(notificationsTexts);
   const unread = !item.readAt;
   const announcement = announcementOf(item);
   return (

@@ -3,6 +3,7 @@
 import { useId, useState } from 'react';
 import { useMutation } from '@tanstack/react-query';
 import { ErrorNotice, SectionCard, useAccountFrozen, useServices, useWebScreenTexts } from '../shell';
+import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
 import { FieldLabel } from './fields';
 import { passwordChangeDisabled, passwordsMatch, type PasswordFields } from './securityForm';
@@ -22,7 +23,7 @@ function PasswordField({ label, value, onChange, disabled, autoComplete }: { lab
 }
 
 export function PasswordCard() {
-  const { cmsText: t } = useWebScreenTexts('profile');
+  const { cmsText: t } = useWebScreenTexts(profileTexts);
   const frozen = useAccountFrozen();
   const { client, unlockTokenStore } = useServices();
   const [form, setForm] = useState<PasswordFields>(EMPTY);

@@ -3,6 +3,7 @@ import { useEffect, useId, useMemo, useState, type ReactNode } from 'react';
 import { ChevronDown } from 'lucide-react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
+import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
 import { usePreferencesData } from './useSettingsData';
 
@@ -18,7 +19,7 @@ function SelectBox({ children }: { children: ReactNode }) {
 
 export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void }) {
   const data = usePreferencesData();
-  const { cmsText: t } = useWebScreenTexts('profile');
+  const { cmsText: t } = useWebScreenTexts(profileTexts);
   const frozen = useAccountFrozen();
   // Until the stored preferences are in, the form holds defaults that must not be saved over them.
   const locked = frozen || !data.preferences.data;

@@ -3,6 +3,7 @@ import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { CircleCheck, CircleX } from 'lucide-react';
 import { ErrorNotice, InfoTile, MutedText, SectionCard, sharedKeys, statusLabel, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
+import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { FieldLabel } from './fields';
 import { settingsKeys } from './keys';
 import {
@@ -125,7 +126,7 @@ function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account
 }
 
 export function ProfileSection({ onUserUpdated }: { onUserUpdated(user: UserRecord): void }) {
-  const { cmsText: t } = useWebScreenTexts('profile');
+  const { cmsText: t } = useWebScreenTexts(profileTexts);
   const { data: account, isPending, isError, error } = useProfileQuery();
   return (
     <div className="settings-columns">

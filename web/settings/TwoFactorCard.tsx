@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { ErrorNotice, InfoTile, MutedText, SectionCard, formatDateTime, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
+import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { CodeField, CopyField } from './fields';
 import { settingsKeys } from './keys';
 import { isCompleteCode } from './securityForm';
@@ -105,7 +106,7 @@ function SetupFlow({ t }: { t: CmsText }) {
 }
 
 export function TwoFactorCard() {
-  const { cmsText: t } = useWebScreenTexts('profile');
+  const { cmsText: t } = useWebScreenTexts(profileTexts);
   const { data: security, isPending, isError, error } = useSecurityQuery();
   const enabled = security?.twoFactor?.enabled === true;
   const lastUsed = security?.twoFactor?.lastUsedAt;

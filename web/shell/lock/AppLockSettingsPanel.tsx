@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { Lock, Timer } from 'lucide-react';
 import { useWebScreenTexts } from '../texts/useWebScreenTexts';
+import { profileTexts } from '../texts/screens/profileTexts';
 import { useWebAppLock } from './appLockContext';
 import { SCREEN_LOCK_TIMEOUTS } from './lockSettings';
 import { errorMessageOf } from './passkeyErrors';
@@ -12,7 +13,7 @@ type CmsText = (key: string) => string;
 /** The App Lock part of the settings screen (which frames it in its own card). */
 export function AppLockSettingsPanel() {
   const lock = useWebAppLock();
-  const { cmsText } = useWebScreenTexts('profile');
+  const { cmsText } = useWebScreenTexts(profileTexts);
   const [working, setWorking] = useState(false);
   const [success, setSuccess] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);

@@ -2,8 +2,9 @@
 import { queryOptions } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../../client/RavelbloomClient';
 import type { CmsEntry } from '../../client/responses';
-import { screenTextKeys, shellTextKeys } from './dictionaries';
+import { shellTextKeys } from './dictionaries';
 import { entriesToTexts } from './placeholders';
+import type { ScreenTexts } from './screenTexts';
 
 export const TEXT_LOCALE = 'en';
 const SLICE_SIZE = 30;
@@ -16,8 +17,8 @@ export const textQueryKeys = {
 type CmsClient = Pick<RavelbloomClient, 'publicCmsEntries'>;
 
 /** Fetches one screen's texts in slices of 30 keys, one request after another. */
-export async function fetchScreenTexts(client: CmsClient, screen: string, locale: string): Promise<Record<string, string>> {
-  const keys = screenTextKeys(screen);
+export async function fetchScreenTexts(client: CmsClient, texts: ScreenTexts, locale: string): Promise<Record<string, string>> {
+  const { keys } = texts;
   const entries: CmsEntry[] = [];
   for (let start = 0; start < keys.length; start += SLICE_SIZE) {
     entries.push(...(await client.publicCmsEntries({ locale, keys: keys.slice(start, start + SLICE_SIZE) })));
@@ -29,10 +30,10 @@ export async function fetchShellTexts(client: CmsClient, locale: string): Promis
   return entriesToTexts(await client.publicCmsEntries({ locale, keys: [...shellTextKeys] }));
 }
 
-export function screenTextsQueryOptions(client: CmsClient, screen: string, locale: string = TEXT_LOCALE) {
+export function screenTextsQueryOptions(client: CmsClient, texts: ScreenTexts, locale: string = TEXT_LOCALE) {
   return queryOptions({
-    queryKey: textQueryKeys.screen(screen, locale),
-    queryFn: () => fetchScreenTexts(client, screen, locale),
+    queryKey: textQueryKeys.screen(texts.screen, locale),
+    queryFn: () => fetchScreenTexts(client, texts, locale),
     staleTime: 60_000,
     gcTime: 1_800_000,
     refetchInterval: 120_000,

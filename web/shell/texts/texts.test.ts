@@ -1,8 +1,19 @@
 import { describe, expect, it } from 'vitest';
-import { screenTextKeys, shellTextDefaults, shellTextKeys, webScreenTextDefaults } from './dictionaries';
+import { shellTextDefaults, shellTextKeys } from './dictionaries';
 import { placeholderSignature, resolveAppText, resolveScreenText } from './placeholders';
+import { screenTexts } from './screenTexts';
+import { communityTexts } from './screens/communityTexts';
+import { dashboardTexts } from './screens/dashboardTexts';
+import { notificationsTexts } from './screens/notificationsTexts';
+import { profileTexts } from './screens/profileTexts';
+import { shellTexts } from './screens/shellTexts';
+import { tapTexts } from './screens/tapTexts';
+import { tasksTexts } from './screens/tasksTexts';
 import { fetchScreenTexts, fetchShellTexts } from './textQueries';
 import type { CmsEntry } from '../../client/responses';
+
+const allScreenTexts = [communityTexts, dashboardTexts, notificationsTexts, profileTexts, shellTexts, tapTexts, tasksTexts];
+const webScreenTextDefaults: Readonly<Record<string, string>> = Object.assign({}, ...allScreenTexts.map((texts) => texts.defaults));
 
 // The naming rule of the dictionary: the lower-cased default with runs of
 // other characters than letters and digits turned into one underscore.
@@ -19,6 +30,7 @@ describe('dictionaries', () => {
     }
     expect(counts).toEqual({ community: 45, dashboard: 34, notifications: 18, profile: 82, shell: 14, tap: 30, tasks: 25 });
     expect(Object.keys(counts)).toEqual(['community', 'dashboard', 'notifications', 'profile', 'shell', 'tap', 'tasks']);
+    for (const texts of allScreenTexts) expect(texts.keys.every((key) => key.startsWith(`web.${texts.screen}.`)), texts.screen).toBe(true);
     expect(shellTextKeys).toHaveLength(52);
     expect(shellTextKeys.slice(0, 2)).toEqual(['web.nav.dashboard', 'web.nav.tap']);
     expect(shellTextKeys[16]).toBe('web.page.dashboard.subtitle');
@@ -40,6 +52,10 @@ describe('dictionaries', () => {
       return spelledName(text) !== name;
     });
     expect(misnamed).toEqual([]);
+  });
+
+  it("refuses a screen's dictionary holding another screen's key", () => {
+    expect(() => screenTexts('tap', { 'web.tap.retry': 'Retry', 'web.shell.loading': 'Loading' })).toThrow(/web\.shell\.loading/);
   });
 });
 
@@ -115,19 +131,19 @@ describe('text fetching', () => {
           ]
         : [],
     );
-    const texts = await fetchScreenTexts(client, 'profile', 'en');
+    const texts = await fetchScreenTexts(client, profileTexts, 'en');
     expect(client.calls.map((keys) => keys.length)).toEqual([30, 30, 22]);
-    expect(client.calls.flat()).toEqual(screenTextKeys('profile'));
+    expect(client.calls.flat()).toEqual(profileTexts.keys);
     expect(client.maxInFlight()).toBe(1);
     expect(texts).toEqual({ 'web.profile.yes': 'Jawohl' });
   });
 
   it.each([
-    ['community', 2],
-    ['dashboard', 2],
-    ['shell', 1],
-    ['tap', 1],
-  ])('needs the expected number of requests for %s', async (screen, requests) => {
+    ['community', communityTexts, 2],
+    ['dashboard', dashboardTexts, 2],
+    ['shell', shellTexts, 1],
+    ['tap', tapTexts, 1],
+  ])('needs the expected number of requests for %s', async (_name, screen, requests) => {
     const client = recordingClient(async () => []);
     await fetchScreenTexts(client, screen, 'en');
     expect(client.calls).toHaveLength(requests);
@@ -135,10 +151,10 @@ describe('text fetching', () => {
 
   it('fails the whole fetch when one slice fails', async () => {
     const client = recordingClient(async (keys) => {
-      if (keys[0] !== screenTextKeys('profile')[0]) throw new Error('down');
+      if (keys[0] !== profileTexts.keys[0]) throw new Error('down');
       return [{ key: 'web.profile.yes', content: 'Ja' }];
     });
-    await expect(fetchScreenTexts(client, 'profile', 'en')).rejects.toThrow('down');
+    await expect(fetchScreenTexts(client, profileTexts, 'en')).rejects.toThrow('down');
   });
 
   it('sends all 52 shell keys in one request', async () => {
