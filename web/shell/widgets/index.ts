@@ -8,3 +8,4 @@ export { NoticeDialog, type Notice } from './NoticeDialog';
 export { ErrorNotice } from './ErrorNotice';
 export { StatusPill } from './StatusPill';
 export { ToggleRow } from './ToggleRow';
+export { useDialogFocus } from './useDialogFocus';
