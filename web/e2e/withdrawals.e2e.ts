@@ -91,6 +91,9 @@ describe('withdrawal address', () => {
     const select = page.getByLabel('Withdrawal network');
     // The stand-in also offers Polygon; only the two supported chains are offered.
     expect(await select.locator('option').allTextContents()).toEqual(['BNB Smart Chain', 'Ethereum']);
+    // Drawn in the screen's own look with its arrow, not as the toolkit's grey button.
+    expect(await select.evaluate((element) => getComputedStyle(element).appearance)).toBe('none');
+    expect(await select.locator('xpath=..').locator('svg.select-box__icon').count()).toBe(1);
     await page.getByLabel('Withdrawal address').fill(CHECKSUMMED);
     await page.getByRole('button', { name: 'Set Withdrawal Address' }).click();
     await confirmPassword(page, user.password, SETTINGS_REASON);

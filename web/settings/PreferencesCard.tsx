@@ -1,20 +1,9 @@
 // Card "Preferences": theme, language and notification channels.
-import { useEffect, useId, useMemo, useState, type ReactNode } from 'react';
-import { ChevronDown } from 'lucide-react';
+import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
+import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, SelectBox, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
 import { usePreferencesData } from './useSettingsData';
-
-/** A select drawn in the screen's own look, not the toolkit's, with its arrow. */
-function SelectBox({ children }: { children: ReactNode }) {
-  return (
-    <div className="settings-select">
-      {children}
-      <ChevronDown className="settings-select__icon" size={16} aria-hidden />
-    </div>
-  );
-}
 
 export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void }) {
   const data = usePreferencesData();
