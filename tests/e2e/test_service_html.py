@@ -11,7 +11,7 @@ import time
 import unittest
 
 from test_host import BINARY, ORIGIN, ROOT, HostTest, host_env
-from stand_in import SIM, Sim, sim_control
+from stand_in import SIM, SeededStandIn, sim_control
 from webdriver import Session, WebDriverError
 
 CORPUS_STRIDE = max(1, int(os.environ.get("RVB_CORPUS_STRIDE", "8")))
@@ -87,21 +87,16 @@ def unexpected_hits(result):
 # On the merged tree the host sometimes lands on /login instead of /help after the test navigates
 # there (three runs of five); open until the cause is found. The Chromium corpus test still runs.
 @unittest.skipUnless(os.environ.get("RVB_CORPUS_STRIDE"), "the host sometimes lands on /login instead of /help on the merged tree")
-class ServiceHtmlTest(HostTest):
+class ServiceHtmlTest(SeededStandIn, HostTest):
     @classmethod
     def setUpClass(cls):
         cls.testdata = find_testdata()
         if cls.testdata is None:
             raise RuntimeError("the XSS corpora of shared/testdata were not found beside the repository (set RVB_TESTDATA)")
-        cls.sim = Sim()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sim.stop()
+        super().setUpClass()
 
     def setUp(self):
         super().setUp()
-        sim_control("POST", "/reset", {"seed": True})
         sim_control("POST", "/failures", {"rules": [{"method": "GET", "path": "/public/cms", "delayMs": 150}]})
 
     def show(self, session, html):
