@@ -49,7 +49,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
             {t('web.profile.theme_preference')}
           </label>
           <SelectBox>
-            <select id={themeId} className="settings-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
+            <select id={themeId} className="text-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
               <option value="dark">{t('web.profile.dark')}</option>
               <option value="light">{t('web.profile.light')}</option>
             </select>
@@ -61,7 +61,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
               <span className="settings-label" id={languageId}>
                 {t('web.profile.language')}
               </span>
-              <div className="settings-input settings-fixed" aria-labelledby={languageId} role="group">
+              <div className="text-input settings-fixed" aria-labelledby={languageId} role="group">
                 {languages[0]?.label ?? 'English'}
               </div>
             </>
@@ -71,7 +71,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
                 {t('web.profile.language')}
               </label>
               <SelectBox>
-                <select id={languageId} className="settings-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
+                <select id={languageId} className="text-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
                   {languages.map((language) => (
                     <option key={language.code} value={language.code}>
                       {language.label}

@@ -72,7 +72,7 @@ export function AddressCard({ wallet, offered, addressText, onAddressText, netwo
           </label>
           <input
             id={addressId}
-            className="withdrawal-input"
+            className="text-input"
             placeholder="0x..."
             autoComplete="off"
             spellCheck={false}
@@ -87,7 +87,7 @@ export function AddressCard({ wallet, offered, addressText, onAddressText, netwo
           <SelectBox>
             <select
               id={networkId}
-              className="withdrawal-input"
+              className="text-input"
               value={networkKey}
               disabled={frozen || offered.length === 0}
               onChange={(event) => onNetworkKey(event.target.value)}

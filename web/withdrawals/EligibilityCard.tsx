@@ -61,7 +61,7 @@ export function EligibilityCard({ eligibility, ready, networkName, feeMethod, me
           </label>
           <input
             id={codeId}
-            className="withdrawal-input withdrawal-code"
+            className="text-input withdrawal-code"
             inputMode="numeric"
             autoComplete="one-time-code"
             placeholder="------"
