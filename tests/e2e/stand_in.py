@@ -71,3 +71,22 @@ class Sim:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+class SeededStandIn:
+    """For a host test class: one stand-in for the class, back to its seeded state before each test.
+    Put it before HostTest in the bases so that both set-ups run."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.sim = Sim()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        sim_control("POST", "/reset", {"seed": True})

@@ -8,8 +8,8 @@ import unittest
 
 from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from stand_in import Sim, sim_control
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
+from stand_in import SeededStandIn, sim_control
+from signed_in import open_tab, sign_in
 
 STATUS_LINK = "https://ravelbloom.example/status"
 VIDEO = "[data-post-id=ann_clip] video[data-community-video]"
@@ -35,27 +35,14 @@ check();
 """
 
 
-class CommunityHostTest(HostTest):
-    @classmethod
-    def setUpClass(cls):
-        cls.sim = Sim()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sim.stop()
-
+class CommunityHostTest(SeededStandIn, HostTest):
     def setUp(self):
         super().setUp()
-        sim_control("POST", "/reset", {"seed": True})
         self.record = install_stand_in_launcher(self.home)
 
     def open_community(self, session):
-        session.get(ORIGIN + "/login")
-        session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
-        session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
-        session.wait_for("return location.pathname === '/' && document.readyState === 'complete'")
-        session.wait_for("const b = [...document.querySelectorAll('nav button')]"
-                         ".find((n) => n.textContent.includes('Community')); b?.click(); return !!b;")
+        sign_in(session)
+        open_tab(session, "Community")
         session.wait_for("return document.querySelectorAll('[data-post-id]').length > 0")
 
     def test_a_video_cover_plays_and_its_position_advances(self):

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from test_host import BINARY, ORIGIN, ROOT, HostTest, host_env
-from stand_in import SIM, Sim, sim_control
+from stand_in import SIM, SeededStandIn, sim_control
 from webdriver import Session, WebDriverError
 
 CORPUS_STRIDE = max(1, int(os.environ.get("RVB_CORPUS_STRIDE", "8")))
@@ -92,21 +92,16 @@ def settle_on_sign_in(session):
     session.wait_for("return document.querySelectorAll('input[type=password]').length > 0", timeout=30)
 
 
-class ServiceHtmlTest(HostTest):
+class ServiceHtmlTest(SeededStandIn, HostTest):
     @classmethod
     def setUpClass(cls):
         cls.testdata = find_testdata()
         if cls.testdata is None:
             raise RuntimeError("the XSS corpora of shared/testdata were not found beside the repository (set RVB_TESTDATA)")
-        cls.sim = Sim()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sim.stop()
+        super().setUpClass()
 
     def setUp(self):
         super().setUp()
-        sim_control("POST", "/reset", {"seed": True})
         sim_control("POST", "/failures", {"rules": [{"method": "GET", "path": "/public/cms", "delayMs": 150}]})
 
     def show(self, session, html):

@@ -9,8 +9,8 @@ import unittest
 
 from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from stand_in import Sim, sim_control
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
+from stand_in import SeededStandIn
+from signed_in import open_tab, sign_in
 
 TASK_TITLE = "Follow Ravelbloom"
 TASK_LINK = "https://ravelbloom.example/community"
@@ -26,29 +26,16 @@ return true;
 COUNTING_DOWN = "return /^Verifying \\d+s$/.test(document.querySelector('[data-e2e=task-action]')?.textContent.trim() ?? '');"
 
 
-class TaskLinkTest(HostTest):
-    @classmethod
-    def setUpClass(cls):
-        cls.sim = Sim()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sim.stop()
-
+class TaskLinkTest(SeededStandIn, HostTest):
     def setUp(self):
         super().setUp()
-        sim_control("POST", "/reset", {"seed": True})
         self.record = install_stand_in_launcher(self.home)
 
     def test_a_task_link_opens_in_the_default_handler_and_the_window_stays_on_the_ui(self):
         session = Session(BINARY, host_env(self.home))
         try:
-            session.get(ORIGIN + "/login")
-            session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
-            session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
-            session.wait_for("return location.pathname === '/' && document.readyState === 'complete'")
-            session.wait_for("const b = [...document.querySelectorAll('nav button')]"
-                             ".find((n) => n.textContent.includes('Tasks & Rewards')); b?.click(); return !!b;")
+            sign_in(session)
+            open_tab(session, "Tasks & Rewards")
             session.wait_for("return (function () {" + MARK_TASK_BUTTON + "}).apply(null, "
                              + f"[{TASK_TITLE!r}, 'Visit']);")
             handles = session._call("GET", f"/session/{session.id}/window/handles")

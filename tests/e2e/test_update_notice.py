@@ -11,23 +11,11 @@ import time
 import unittest
 
 from test_host import BINARY, ORIGIN, HostTest, host_env
-from stand_in import Sim, sim_control
+from stand_in import SeededStandIn, sim_control
+from signed_in import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN, sign_in  # noqa: F401 (the wallet test imports them from here)
 from webdriver import Session
 
 UPDATE_URL = "https://downloads.ravelbloom.example/Ravelbloom-Setup.exe"
-DEMO_EMAIL = "demo@ravelbloom.example"
-DEMO_PASSWORD = "ravelbloom-demo"
-
-# React keeps input values in its own state: set them through the native setter.
-SIGN_IN = """
-const [email, password] = arguments;
-const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-const fill = (input, value) => { setter.call(input, value); input.dispatchEvent(new Event('input', { bubbles: true })); };
-const inputs = [...document.querySelectorAll('input')];
-fill(inputs.find((i) => i.type === 'email' || i.autocomplete === 'email' || /email/i.test(i.id + i.name)), email);
-fill(inputs.find((i) => i.type === 'password'), password);
-[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log In').click();
-"""
 CLICK = "[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]).click();"
 HAS_TEXT = "return document.body.innerText.includes(arguments[0]);"
 BUTTON_SHOWN = "return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === arguments[0]);"
@@ -39,18 +27,9 @@ def announce(**entries):
                                                   for k, v in entries.items()]})
 
 
-class UpdateNoticeTest(HostTest):
-    @classmethod
-    def setUpClass(cls):
-        cls.sim = Sim()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sim.stop()
-
+class UpdateNoticeTest(SeededStandIn, HostTest):
     def setUp(self):
         super().setUp()
-        sim_control("POST", "/reset", {"seed": True})
         self.opened = os.path.join(self.home, "opened.txt")
         self.install_url_handler()
 
@@ -76,17 +55,11 @@ class UpdateNoticeTest(HostTest):
         with open(self.opened) as f:
             return f.read().split()
 
-    def sign_in(self, session):
-        session.get(ORIGIN + "/login")
-        session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
-        session.execute(SIGN_IN, DEMO_EMAIL, DEMO_PASSWORD)
-        session.wait_for("return location.pathname === '/' && document.readyState === 'complete'")
-
     def test_a_newer_minor_version_blocks_and_the_button_opens_the_https_link_through_the_host(self):
         announce(latest="4.1.0", url=UPDATE_URL)
         session = Session(BINARY, host_env(self.home))
         try:
-            self.sign_in(session)
+            sign_in(session)
             session.wait_for("return document.querySelector('h1')?.textContent === 'New version available'")
             self.assertTrue(session.execute(HAS_TEXT, "Current version: 4.0.0 · Latest version: 4.1.0"))
             session.execute(CLICK, "Update now")
@@ -110,7 +83,7 @@ class UpdateNoticeTest(HostTest):
         announce(latest="4.0.1", url=UPDATE_URL)
         session = Session(BINARY, host_env(self.home))
         try:
-            self.sign_in(session)
+            sign_in(session)
             toast = "A new Windows version is available. Click to update."
             session.wait_for(f"return {BUTTON_SHOWN.replace('return ', '').replace('arguments[0]', json.dumps(toast))}")
             shown = time.time()

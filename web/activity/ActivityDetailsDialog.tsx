@@ -1,7 +1,7 @@
 // One record in full, over the screen; a press outside the panel, Escape or the close button closes it.
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { X } from 'lucide-react';
-import { formatDateTime } from '../shell';
+import { formatDateTime, useDialogFocus } from '../shell';
 import { ActivityIcon } from './ActivityIcon';
 import { activityTone, normaliseTitle, typeLabel } from './activityRules';
 import type { ActivityRecord } from './queries';
@@ -9,36 +9,11 @@ import { TxHashCopyButton } from '../payments';
 
 export function ActivityDetailsDialog({ record, onClose }: { record: ActivityRecord; onClose(): void }) {
   const panel = useRef<HTMLDivElement>(null);
-  const closeButton = useRef<HTMLButtonElement>(null);
-  useEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    closeButton.current?.focus();
-    return () => previous?.focus();
-  }, []);
+  // The close button is the first control, so it takes the focus on opening.
+  useDialogFocus(panel, onClose);
   const type = record.type || 'activity';
   const tone = activityTone(type, record.direction);
   const description = record.description.trim();
-
-  const onKeyDown = (event: React.KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.stopPropagation();
-      onClose();
-      return;
-    }
-    if (event.key !== 'Tab' || !panel.current) return;
-    // Focus cycles inside the panel while it is open.
-    const focusable = [...panel.current.querySelectorAll<HTMLElement>('button, [href], input, [tabindex]:not([tabindex="-1"])')].filter((n) => !n.hasAttribute('disabled'));
-    if (focusable.length === 0) return;
-    const first = focusable[0];
-    const last = focusable[focusable.length - 1];
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
 
   return (
     <div
@@ -47,7 +22,7 @@ export function ActivityDetailsDialog({ record, onClose }: { record: ActivityRec
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={panel} className="dialog card activity-details" role="dialog" aria-modal="true" aria-labelledby="activity-details-title" onKeyDown={onKeyDown}>
+      <div ref={panel} className="dialog card activity-details" role="dialog" aria-modal="true" aria-labelledby="activity-details-title" tabIndex={-1}>
         <div className="activity-details__head">
           <ActivityIcon type={type} direction={record.direction} />
           <div className="activity-details__heading">
@@ -56,7 +31,7 @@ export function ActivityDetailsDialog({ record, onClose }: { record: ActivityRec
             </h2>
             <p className="muted-label">{formatDateTime(record.createdAt)}</p>
           </div>
-          <button ref={closeButton} type="button" className="icon-button" aria-label="Close activity details" onClick={onClose}>
+          <button type="button" className="icon-button" aria-label="Close activity details" onClick={onClose}>
             <X size={18} aria-hidden />
           </button>
         </div>

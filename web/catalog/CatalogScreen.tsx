@@ -6,7 +6,6 @@ import { NoticeDialog, isTabKey, useAccountFrozen, useClient, useSessionGate, ty
 import { FrozenAccountBanner } from '../shell/frozen';
 import { PaymentDialog } from '../payments';
 import { BoostsSection } from './BoostsSection';
-import { DialogFocus } from './DialogFocus';
 import { DowngradeDialog, type PendingDowngrade } from './DowngradeDialog';
 import { PackagesSection } from './PackagesSection';
 import { boostsQueryOptions, packagesQueryOptions, paymentMethodsQueryOptions } from './queries';
@@ -58,11 +57,7 @@ export function CatalogScreen({ section, setActiveTab }: CatalogScreenProps) {
   return (
     <div className="catalog-screen">
       {openIntent && <PaymentDialog intent={openIntent} onClear={clearIntent} />}
-      {notice && (
-        <DialogFocus onEscape={() => setNotice(null)}>
-          <NoticeDialog notice={notice} onClose={() => setNotice(null)} onNavigate={goTo} />
-        </DialogFocus>
-      )}
+      {notice && <NoticeDialog notice={notice} onClose={() => setNotice(null)} onNavigate={goTo} />}
       {pendingDowngrade && (
         <DowngradeDialog
           pending={pendingDowngrade}

@@ -1,9 +1,10 @@
 // One plan of the package list: its look, terms, the custom amount field, and its action button.
-import { useId, type CSSProperties } from 'react';
+import { useId } from 'react';
 import type { PackagePlan } from '../client';
 import { InfoTile } from '../shell';
 import { packageAccent, packageIconName } from './cardLooks';
 import { catalogIcon, hasCatalogIcon } from './catalogIcons';
+import { CatalogTile } from './CatalogTile';
 import { RewardToggle } from './RewardToggle';
 import {
   amountValid,
@@ -35,11 +36,8 @@ export interface PackageCardProps {
 
 export function PackageCard(props: PackageCardProps) {
   const { plan, action, customText, frozen } = props;
-  const titleId = useId();
   const fieldId = useId();
   const hintId = useId();
-  const Icon = catalogIcon(packageIconName(plan, hasCatalogIcon));
-  const accent = { '--catalog-accent': packageAccent(plan, props.position) } as CSSProperties;
   const target = targetAmount(plan, customText);
   const valid = amountValid(plan, target);
   const range = customRange(plan);
@@ -48,17 +46,15 @@ export function PackageCard(props: PackageCardProps) {
   const price = plan.fixedAmountUsdt ? `${plan.fixedAmountUsdt} USDT` : 'Custom';
   const showHint = plan.isCustom && customText !== '' && !valid;
   return (
-    <article className="catalog-card" style={accent} aria-labelledby={titleId}>
-      <div className="catalog-card__head">
-        <span className="catalog-card__icon">
-          <Icon size={22} aria-hidden />
-        </span>
-        <div className="catalog-card__titles">
-          <h3 id={titleId} className="catalog-card__title">{plan.name}</h3>
-          {plan.shortDescription && <p className="catalog-card__text">{plan.shortDescription}</p>}
-        </div>
-        <span className="catalog-pill">{price}</span>
-      </div>
+    <CatalogTile
+      icon={catalogIcon(packageIconName(plan, hasCatalogIcon))}
+      accent={packageAccent(plan, props.position)}
+      title={plan.name}
+      description={plan.shortDescription}
+      price={price}
+      button={{ disabled: !button.enabled, label: button.label, tooltip: button.tooltip }}
+      onPress={props.onPress}
+    >
       <div className="catalog-card__tiles">
         <InfoTile label="Days" value={plan.durationDays ?? 0} />
         <InfoTile label="Taps / Daily" value={plan.isCustom ? props.estimate.taps : (plan.dailyAllowedHits ?? 0)} />
@@ -82,9 +78,6 @@ export function PackageCard(props: PackageCardProps) {
           {showHint && <p id={hintId} className="catalog-field__hint">{customRangeHint(range)}</p>}
         </div>
       )}
-      <button type="button" className="button button--primary catalog-card__button" disabled={!button.enabled} title={button.tooltip} onClick={props.onPress}>
-        {button.label}
-      </button>
-    </article>
+    </CatalogTile>
   );
 }

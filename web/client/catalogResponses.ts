@@ -2,7 +2,7 @@
 // with their own eligibility and the active boosts, and the payment methods.
 import { count, flag, id, list, record, response, text, type Reader } from './decode';
 import { isJsonObject } from './json';
-import { paymentIntentRecord } from './responses';
+import { paymentIntentRecord, userBoostMembers, userPackageMembers } from './responses';
 
 const existingIntent = record({ id, status: text });
 
@@ -41,18 +41,7 @@ const packagePlan = record({
 });
 export type PackagePlan = NonNullable<ReturnType<typeof packagePlan>>;
 
-const activeUserPackage = record({
-  id,
-  nameSnapshot: text,
-  amountUsdtSnapshot: text,
-  interestPercentSnapshot: text,
-  status: text,
-  dailyAllowedHitsSnapshot: text,
-  totalAllowedHitsSnapshot: text,
-  type: text,
-  customAmountUsdt: text,
-  packagePlanId: id,
-});
+const activeUserPackage = record({ ...userPackageMembers, type: text, customAmountUsdt: text, packagePlanId: id });
 export type ActiveUserPackage = NonNullable<ReturnType<typeof activeUserPackage>>;
 
 export const decodeClientPackages = response('client packages', {
@@ -77,7 +66,7 @@ const boostOffer = record({
 });
 export type BoostOffer = NonNullable<ReturnType<typeof boostOffer>>;
 
-const activeBoost = record({ id, nameSnapshot: text, category: text, expiresAt: text, effectValueSnapshot: text });
+const activeBoost = record({ ...userBoostMembers, expiresAt: text });
 export type ActiveBoost = NonNullable<ReturnType<typeof activeBoost>>;
 
 export const decodeClientBoosts = response('client boosts', { items: list(boostOffer), activeBoosts: list(activeBoost) });

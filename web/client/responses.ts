@@ -86,7 +86,8 @@ export type MeResponse = ReturnType<typeof decodeMe>;
 const pointsRecord = record({ available: text, totalEarned: text, earnedToday: text });
 export type PointsRecord = NonNullable<ReturnType<typeof pointsRecord>>;
 
-const packageRecord = record({
+/** A package the user holds, as the dashboard and the catalogue both read it. */
+export const userPackageMembers = {
   id,
   nameSnapshot: text,
   amountUsdtSnapshot: text,
@@ -94,11 +95,15 @@ const packageRecord = record({
   status: text,
   dailyAllowedHitsSnapshot: text,
   totalAllowedHitsSnapshot: text,
-  maturesAt: text,
-});
+};
+
+const packageRecord = record({ ...userPackageMembers, maturesAt: text });
 export type PackageRecord = NonNullable<ReturnType<typeof packageRecord>>;
 
-const boostRecord = record({ id, nameSnapshot: text, category: text, effectValueSnapshot: text });
+/** A boost the user holds, as the dashboard and the catalogue both read it. */
+export const userBoostMembers = { id, nameSnapshot: text, category: text, effectValueSnapshot: text };
+
+const boostRecord = record(userBoostMembers);
 export type BoostRecord = NonNullable<ReturnType<typeof boostRecord>>;
 
 /** The hub of the signed-in frame, polled by the shell and read by several screens. */

@@ -1,20 +1,10 @@
-// Build settings baked into the UI at build time (see build-settings.json).
-export interface UiBuildSettings {
-  productName: string;
-  version: string;
-  apiBaseUrl: string;
-  publicWebsite: string;
-  webAppOrigin: string;
-  appIdentifier: string;
-  walletProjectId: string;
-  walletRelayUrl: string;
-  /** Chain id → RPC URL overriding a chain's public endpoint (test builds only). */
-  chainRpcUrls: Record<string, string>;
-}
+// Build settings baked into the UI at build time: the very object the build loaded and checked
+// (buildSettings.ts), so the UI's view of it cannot drift from the file's.
+import type { BuildSettings } from '../buildSettings';
 
-declare const __RVB_SETTINGS__: UiBuildSettings;
+declare const __RVB_SETTINGS__: BuildSettings;
 
-export const buildSettings: UiBuildSettings = __RVB_SETTINGS__;
+export const buildSettings: BuildSettings = __RVB_SETTINGS__;
 
 /**
  * The service's API base URL. A base beginning with "/" (the browser build the

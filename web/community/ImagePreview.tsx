@@ -1,8 +1,8 @@
 // A cover image over the whole window: the wheel zooms, dragging pans while zoomed, Escape, the
-// close button or a click beside the image closes it. Focus stays on the close button while open.
+// close button or a click beside the image closes it. Focus stays on the close button, its only control, while open.
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { X } from 'lucide-react';
-import { useWebScreenTexts } from '../shell';
+import { useDialogFocus, useWebScreenTexts } from '../shell';
 import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { nextZoom } from './communityRules';
 
@@ -25,7 +25,6 @@ export function ImagePreview({ image, onClose }: { image: PreviewImage; onClose(
   const [pan, setPan] = useState({ x: 0, y: 0 });
   const [drag, setDrag] = useState<Drag | null>(null);
   const overlay = useRef<HTMLDivElement>(null);
-  const close = useRef<HTMLButtonElement>(null);
 
   // Another image starts unzoomed and centred.
   useEffect(() => {
@@ -33,11 +32,7 @@ export function ImagePreview({ image, onClose }: { image: PreviewImage; onClose(
     setPan({ x: 0, y: 0 });
   }, [image.src]);
 
-  useEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    close.current?.focus();
-    return () => previous?.focus();
-  }, []);
+  useDialogFocus(overlay, onClose);
 
   // React's wheel listener is passive; zooming must keep the page from scrolling.
   useEffect(() => {
@@ -54,17 +49,6 @@ export function ImagePreview({ image, onClose }: { image: PreviewImage; onClose(
     node.addEventListener('wheel', onWheel, { passive: false });
     return () => node.removeEventListener('wheel', onWheel);
   }, []);
-
-  const onKeyDown = (event: React.KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.stopPropagation();
-      onClose();
-    } else if (event.key === 'Tab') {
-      // The close button is the only control: focus stays on it.
-      event.preventDefault();
-      close.current?.focus();
-    }
-  };
 
   const onPointerDown = (event: ReactPointerEvent<HTMLImageElement>) => {
     if (zoom <= 1) return;
@@ -88,12 +72,11 @@ export function ImagePreview({ image, onClose }: { image: PreviewImage; onClose(
       role="dialog"
       aria-modal="true"
       aria-label={image.alt || t('web.community.close_image_preview')}
-      onKeyDown={onKeyDown}
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <button ref={close} type="button" className="image-preview__close" aria-label={t('web.community.close_image_preview')} onClick={onClose}>
+      <button type="button" className="image-preview__close" aria-label={t('web.community.close_image_preview')} onClick={onClose}>
         <X size={22} aria-hidden />
       </button>
       <img

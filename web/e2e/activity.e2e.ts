@@ -1,48 +1,14 @@
 // Activity in Chromium against the service stand-in: records show under their normalised titles and open
 // their details by keyboard; an open payment is continued or cancelled from its summary card.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
-import { expectAccessible, signInByApi, useE2e } from './harness';
+import { expectAccessible, openSignedInTab, pageApi as api, tabTo, useE2e } from './harness';
 
 const env = useE2e();
 const FLOW_TIMEOUT_MS = 180_000;
 
 beforeEach(() => env.sim.reset());
 
-async function openTab(tab: string) {
-  const { page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.goto('/login');
-  await signInByApi(page);
-  await page.goto(`/#${tab}`);
-  await page.getByRole('navigation', { name: 'Main' }).waitFor();
-  return page;
-}
-
-async function tabTo(page: Page, target: Locator) {
-  for (let presses = 0; presses < 80; presses += 1) {
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-    await page.keyboard.press('Tab');
-  }
-  throw new Error('the Tab key never reached the target');
-}
-
-/** Calls the stand-in's API with the page's own session. */
-async function api<T = any>(page: Page, method: string, path: string, body?: unknown): Promise<T> {
-  return page.evaluate(
-    async ({ method: m, path: p, body: b }) => {
-      const response = await fetch(`/api${p}`, {
-        method: m,
-        headers: { 'Content-Type': 'application/json', Accept: 'application/json', Authorization: `Bearer ${sessionStorage.getItem('ravelbloom_web_access_token')}` },
-        body: b === undefined ? undefined : JSON.stringify(b),
-      });
-      const text = await response.text();
-      if (!response.ok) throw new Error(`${m} ${p}: ${response.status} ${text}`);
-      return text ? JSON.parse(text) : null;
-    },
-    { method, path, body },
-  );
-}
+const openTab = (tab: string) => openSignedInTab(env, tab);
 
 describe('activity', () => {
   test('records show normalised titles, filter by type and open their details by keyboard', async () => {

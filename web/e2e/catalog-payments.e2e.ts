@@ -4,7 +4,7 @@
 // payment is pending reopens it; a boost that shows under Active Boosts and changes the tap screen.
 import { beforeEach, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import { signInByApi, useE2e } from './harness';
+import { createUser, openSignedInTab, useE2e, type TestUser } from './harness';
 import { installTestWallet } from './testWallet';
 
 const env = useE2e({ chains: true });
@@ -14,25 +14,15 @@ const SETTLE_MS = 60_000;
 
 beforeEach(() => env.sim.reset());
 
-let users = 0;
-async function freshUser() {
-  users += 1;
-  const user = { email: `buyer${users}@ravelbloom.example`, password: 'buyer-password-1' };
-  await env.sim.createUser({ ...user, verified: true });
-  return user;
-}
+const freshUser = () => createUser(env.sim, 'buyer');
 
-async function openTab(tab: string, user: { email: string; password: string }, accountIndex: number) {
-  const { context, page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await installTestWallet(context, { account: env.chains.accounts[accountIndex], chains: env.chains.chains, initialChainId: 56 });
-  await page.goto('/login');
-  await signInByApi(page, user.email, user.password);
-  await page.goto(`/#${tab}`);
-  await page.getByText('Welcome back,').waitFor();
-  return page;
+function openTab(tab: string, user: TestUser, accountIndex: number) {
+  return openSignedInTab(env, tab, {
+    user,
+    readyText: 'Welcome back,',
+    prepare: (_page, context) => installTestWallet(context, { account: env.chains.accounts[accountIndex], chains: env.chains.chains, initialChainId: 56 }),
+  });
 }
-
 const card = (page: Page, name: string) => page.getByRole('article', { name });
 const cardButton = (page: Page, name: string) => card(page, name).locator('.catalog-card__button');
 const paymentDialog = (page: Page) => page.getByRole('dialog', { name: 'Payment' });

@@ -3,8 +3,8 @@
 // the withdrawals; the accessibility of both sections and the modal; and what the screen shows
 // when the service fails or is slow.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
-import { DEMO_PASSWORD, expectAccessible, signInByApi, useE2e } from './harness';
+import type { Page } from 'playwright-core';
+import { DEMO_PASSWORD, expectAccessible, openSignedInTab, tabTo, useE2e, type TestUser } from './harness';
 
 const env = useE2e();
 // Each test is a whole user flow; on a busy machine it can take well over a minute.
@@ -12,27 +12,11 @@ const FLOW_MS = 180_000;
 
 beforeEach(() => env.sim.reset());
 
-async function openTab(tab: string, user?: { email: string; password: string }) {
-  const { page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.goto('/login');
-  await signInByApi(page, user?.email, user?.password);
-  await page.goto(`/#${tab}`);
-  return page;
-}
+const openTab = (tab: string, user?: TestUser) => openSignedInTab(env, tab, { user });
 
 const planCard = (page: Page, name: string) => page.getByRole('article', { name });
 const planButton = (page: Page, name: string) => planCard(page, name).locator('.catalog-card__button');
 const sidebarPackage = (page: Page) => page.locator('.sidebar__package-text');
-
-/** Moves the focus with the Tab key alone until it reaches the target. */
-async function tabTo(page: Page, target: Locator) {
-  for (let presses = 0; presses < 80; presses += 1) {
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-    await page.keyboard.press('Tab');
-  }
-  throw new Error('the Tab key never reached the target');
-}
 
 describe('package downgrade', () => {
   test('by keyboard alone: the modal, the password once, the refund notice and "View Withdrawals"', async () => {

@@ -4,8 +4,8 @@
 // asked to log in; the pinned bar jumps to its page; the image preview zooms, pans and closes with
 // Escape; failures of the service show in their cards; the screens pass the accessibility check.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
-import { expectAccessible, signInByApi, useE2e } from './harness';
+import type { Page } from 'playwright-core';
+import { expectAccessible, openSignedInTab, tabTo, useE2e } from './harness';
 
 const env = useE2e();
 const FLOW_TIMEOUT_MS = 180_000;
@@ -13,15 +13,7 @@ const DAY_MS = 86_400_000;
 
 beforeEach(() => env.sim.reset());
 
-async function openTab(tab: string) {
-  const { page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.goto('/login');
-  await signInByApi(page);
-  await page.goto(`/#${tab}`);
-  await page.getByRole('navigation', { name: 'Main' }).waitFor();
-  return page;
-}
+const openTab = (tab: string) => openSignedInTab(env, tab);
 
 const postCard = (page: Page, id: string) => page.locator(`[data-post-id="${id}"]`);
 const unreadPill = (page: Page) => page.locator('.updates-feed__unread');
@@ -41,14 +33,6 @@ async function serviceUnreadPosts(page: Page): Promise<number> {
     const response = await fetch('/api/announcements/unread-count', { headers: { Authorization: `Bearer ${token}` } });
     return ((await response.json()) as { count: number }).count;
   });
-}
-
-async function tabTo(page: Page, target: Locator) {
-  for (let presses = 0; presses < 80; presses += 1) {
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-    await page.keyboard.press('Tab');
-  }
-  throw new Error('the Tab key never reached the target');
 }
 
 describe('notifications and the community feed', () => {

@@ -3,7 +3,7 @@
 // lose no tap, the airdrop switch and a package that runs out.
 import { beforeEach, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import { DEMO_EMAIL, DEMO_PASSWORD, signInByApi, useE2e } from './harness';
+import { DEMO_EMAIL, DEMO_PASSWORD, createUser, openSignedInTab, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -19,15 +19,7 @@ interface TapSession {
   batches: Batch[];
 }
 
-let users = 0;
-async function freshUser() {
-  users += 1;
-  const email = `tapper${users}@ravelbloom.example`;
-  const password = 'tapper-password-1';
-  await env.sim.createUser({ email, password, verified: true });
-  return { email, password };
-}
-
+const freshUser = () => createUser(env.sim, 'tapper');
 async function sessions(email: string): Promise<TapSession[]> {
   return (await env.sim.control<{ items: TapSession[] }>('GET', `/tap-sessions?email=${encodeURIComponent(email)}`)).items;
 }
@@ -46,17 +38,9 @@ async function until<T>(read: () => Promise<T>, ok: (value: T) => boolean, what:
   }
 }
 
-async function openTab(email: string, password: string, tab: string): Promise<Page> {
-  const { page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.goto('/login');
-  await signInByApi(page, email, password);
-  await page.goto(`/#${tab}`);
-  await page.getByText('Welcome back,').waitFor();
-  return page;
-}
-
 /** Records every value the remaining counter shows, from now on. */
+const openTab = (email: string, password: string, tab: string) => openSignedInTab(env, tab, { user: { email, password }, readyText: 'Welcome back,' });
+
 async function recordRemaining(page: Page) {
   await page.evaluate(() => {
     const seen: string[] = [];
@@ -214,12 +198,7 @@ describe('tap to earn', () => {
   }, TEST_MS);
   test.each([['dark'], ['light']])('the tap button shows a visible focus ring around its progress ring in the %s theme', async (theme) => {
     const { email, password } = await freshUser();
-    const { page } = await env.newPage();
-    await page.setViewportSize({ width: 1280, height: 840 });
-    await page.addInitScript((t) => localStorage.setItem('theme', t), theme);
-    await page.goto('/login');
-    await signInByApi(page, email, password);
-    await page.goto('/#tap');
+    const page = await openSignedInTab(env, 'tap', { user: { email, password }, prepare: (newPage) => newPage.addInitScript((t) => localStorage.setItem('theme', t), theme) });
     const button = page.getByTestId('tap-button');
     await tapStatus(page, 'TAP TO EARN').waitFor();
     expect(await button.isEnabled()).toBe(true);

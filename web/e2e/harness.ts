@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type ConsoleMessage, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type ConsoleMessage, type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -333,6 +333,72 @@ export async function signInByApi(page: Page, email = DEMO_EMAIL, password = DEM
     },
     { email, password },
   );
+}
+
+export interface TestUser {
+  email: string;
+  password: string;
+  /** The authenticator secret when the account was made with two-factor sign-in. */
+  secret?: string | null;
+}
+
+let usersMade = 0;
+
+/** A new verified account on the stand-in, named after its part in the test (`buyer1@…`). */
+export async function createUser(sim: SimHandle, role: string, options: { twoFactor?: boolean } = {}): Promise<TestUser> {
+  usersMade += 1;
+  const email = `${role}${usersMade}@ravelbloom.example`;
+  const password = `${role}-password-1`;
+  const created = await sim.createUser({ email, password, verified: true, twoFactor: options.twoFactor });
+  return { email, password, secret: created.twoFactorSecret };
+}
+
+export interface SignedInTabOptions {
+  /** The account; the demo account when absent. */
+  user?: { email: string; password: string };
+  /** Runs on the new page before anything loads (a fake clock, routes, a test wallet). */
+  prepare?(page: Page, context: BrowserContext): Promise<unknown>;
+  /** A text that shows once the tab is ready; the main navigation when absent. */
+  readyText?: string;
+}
+
+/** A new desktop-sized page, signed in through the stand-in, showing one tab of the main page. */
+export async function openSignedInTab(env: E2eEnv, tab: string, options: SignedInTabOptions = {}): Promise<Page> {
+  const { context, page } = await env.newPage();
+  await page.setViewportSize({ width: 1280, height: 840 });
+  await options.prepare?.(page, context);
+  await page.goto('/login');
+  await signInByApi(page, options.user?.email, options.user?.password);
+  await page.goto(`/#${tab}`);
+  if (options.readyText) await page.getByText(options.readyText).waitFor();
+  else await page.getByRole('navigation', { name: 'Main' }).waitFor();
+  return page;
+}
+
+/** Calls the stand-in's API with the page's own session; a refusal throws with its status and body. */
+export async function pageApi<T = any>(page: Page, method: string, path: string, body?: unknown): Promise<T> {
+  return page.evaluate(
+    async ({ method: m, path: p, body: b }) => {
+      const response = await fetch(`/api${p}`, {
+        method: m,
+        headers: { 'Content-Type': 'application/json', Accept: 'application/json', Authorization: `Bearer ${sessionStorage.getItem('ravelbloom_web_access_token')}` },
+        body: b === undefined ? undefined : JSON.stringify(b),
+      });
+      const text = await response.text();
+      if (!response.ok) throw new Error(`${m} ${p}: ${response.status} ${text}`);
+      return text ? JSON.parse(text) : null;
+    },
+    { method, path, body },
+  );
+}
+
+/** Moves the focus with the Tab key alone until it reaches the target. */
+export async function tabTo(page: Page, target: Locator, limit = 80): Promise<void> {
+  for (let presses = 0; presses < limit; presses += 1) {
+    if (await target.evaluate((element) => element === document.activeElement)) return;
+    await page.keyboard.press('Tab');
+  }
+  throw new Error('the Tab key never reached the target');
 }
 
 /** One axe rule that failed, with the elements it failed on. */

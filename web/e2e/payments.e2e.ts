@@ -2,27 +2,11 @@
 // from the open-payments test page: keyboard alone, focus kept inside, the accessibility check.
 import { beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import { expectAccessible, signInByApi, useE2e, watchConsole } from './harness';
+import { expectAccessible, pageApi as api, signInByApi, useE2e, watchConsole } from './harness';
 import { buildPaymentHarness, PAYMENT_HARNESS_PATH } from './paymentPages';
 
 const env = useE2e();
 beforeAll(() => buildPaymentHarness(), 300_000);
-
-async function api<T = any>(page: Page, method: string, path: string, body?: unknown): Promise<T> {
-  return page.evaluate(
-    async ({ method: m, path: p, body: b }) => {
-      const response = await fetch(`/api${p}`, {
-        method: m,
-        headers: { 'Content-Type': 'application/json', Accept: 'application/json', Authorization: `Bearer ${sessionStorage.getItem('ravelbloom_web_access_token')}` },
-        body: b === undefined ? undefined : JSON.stringify(b),
-      });
-      const text = await response.text();
-      if (!response.ok) throw new Error(`${m} ${p}: ${response.status} ${text}`);
-      return text ? JSON.parse(text) : null;
-    },
-    { method, path, body },
-  );
-}
 
 /** A boost purchase through the catalog calls, as the catalog screen makes it. */
 async function createBoostIntent(page: Page): Promise<{ id: string }> {

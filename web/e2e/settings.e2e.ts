@@ -4,7 +4,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { totpCode } from './access-totp';
-import { DEMO_PASSWORD, expectAccessible, signInByApi, useE2e } from './harness';
+import { DEMO_PASSWORD, expectAccessible, pageApi, signInByApi, useE2e } from './harness';
 
 const env = useE2e();
 
@@ -30,12 +30,8 @@ async function tabTo(page: Page, name: string) {
   throw new Error(`Tab never reached ${name}`);
 }
 
-async function apiGet(page: Page, path: string) {
-  return page.evaluate(async (p) => {
-    const response = await fetch(`/api${p}`, { headers: { Authorization: `Bearer ${sessionStorage.getItem('ravelbloom_web_access_token')}` } });
-    return response.json();
-  }, path);
-}
+/** The signed-in user's own view of the stand-in's state. */
+const apiGet = (page: Page, path: string) => pageApi(page, 'GET', path);
 
 describe('profile and settings', () => {
   test('sets up two-factor with the shown secret, then signs out and back in with a code', async () => {

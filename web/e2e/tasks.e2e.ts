@@ -3,8 +3,8 @@
 // stand-in refuses a claim made before its own clock has passed that time and pays one made
 // after it; an account registered from the demo user's invite link shows up in its referrals.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { BrowserContext, Locator, Page } from 'playwright-core';
-import { expectAccessible, signInByApi, useE2e } from './harness';
+import type { BrowserContext, Page } from 'playwright-core';
+import { createUser, expectAccessible, openSignedInTab, tabTo, useE2e } from './harness';
 
 const env = useE2e();
 // Each test is a whole user flow; on a busy machine it can take well over a minute.
@@ -14,41 +14,24 @@ const VIDEO_LINK = 'https://youtu.be/ravelbloom-intro';
 
 beforeEach(() => env.sim.reset());
 
-let users = 0;
-async function freshUser() {
-  users += 1;
-  const email = `tasker${users}@ravelbloom.example`;
-  const password = 'tasker-password-1';
-  await env.sim.createUser({ email, password, verified: true });
-  return { email, password };
-}
-
+const freshUser = () => createUser(env.sim, 'tasker');
 /** Signs in and shows a tab; the page's clock is faked from the start so tests can move it. */
 async function openTab(tab: string, user?: { email: string; password: string }) {
-  const { page, context } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.clock.install();
-  // The task's link is answered locally: no test reaches the internet.
-  await context.route(`${VIDEO_LINK}**`, (route) => route.fulfill({ contentType: 'text/html', body: '<title>intro</title><p>intro</p>' }));
-  await page.goto('/login');
-  await signInByApi(page, user?.email, user?.password);
-  await page.goto(`/#${tab}`);
-  await page.getByText('Welcome back,').waitFor();
-  return { page, context };
+  const page = await openSignedInTab(env, tab, {
+    user,
+    readyText: 'Welcome back,',
+    prepare: async (newPage, context) => {
+      await newPage.clock.install();
+      // The task's link is answered locally: no test reaches the internet.
+      await context.route(`${VIDEO_LINK}**`, (route) => route.fulfill({ contentType: 'text/html', body: '<title>intro</title><p>intro</p>' }));
+    },
+  });
+  return { page, context: page.context() };
 }
 
 const taskCard = (page: Page, title: string) => page.getByRole('article', { name: title });
 const taskButton = (page: Page, title: string) => taskCard(page, title).getByRole('button');
 const sidebar = (page: Page) => page.getByRole('navigation', { name: 'Main' });
-
-/** Moves the focus with the Tab key alone until it reaches the target. */
-async function tabTo(page: Page, target: Locator) {
-  for (let presses = 0; presses < 60; presses += 1) {
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-    await page.keyboard.press('Tab');
-  }
-  throw new Error('the Tab key never reached the target');
-}
 
 /**
  * Presses the task's button from the keyboard, waits for the link's window and checks how it was

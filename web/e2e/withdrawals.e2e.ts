@@ -3,9 +3,9 @@
 // stand-in's clock) or is cancelled, refused addresses that leave nothing saved, the profile
 // and two-factor preconditions, the keyboard alone, and a service that does not answer.
 import { beforeEach, describe, expect, test } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { totpCode } from './access-totp';
-import { DEMO_EMAIL, DEMO_PASSWORD, expectAccessible, signInByApi, useE2e } from './harness';
+import { DEMO_EMAIL, DEMO_PASSWORD, createUser, expectAccessible, openSignedInTab, pageApi, tabTo, useE2e, type TestUser } from './harness';
 
 const env = useE2e();
 const FLOW_TIMEOUT_MS = 180_000;
@@ -16,30 +16,22 @@ const BAD_CHECKSUM = '0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD';
 
 beforeEach(() => env.sim.reset());
 
-let users = 0;
-async function freshUser(options: { twoFactor?: boolean } = {}) {
-  users += 1;
-  const email = `withdrawer${users}@ravelbloom.example`;
-  const password = 'withdrawer-password-1';
-  const created = await env.sim.createUser({ email, password, verified: true, twoFactor: options.twoFactor });
-  return { email, password, secret: created.twoFactorSecret };
-}
+const freshUser = (options: { twoFactor?: boolean } = {}) => createUser(env.sim, 'withdrawer', options);
 
-async function openWallet(user: { email: string; password: string; secret?: string | null } = { email: DEMO_EMAIL, password: DEMO_PASSWORD }) {
-  const { page } = await env.newPage();
-  await page.setViewportSize({ width: 1280, height: 840 });
-  await page.goto('/login');
+async function openWallet(user: TestUser = { email: DEMO_EMAIL, password: DEMO_PASSWORD }) {
+  let page: Page;
   if (user.secret) {
+    ({ page } = await env.newPage());
+    await page.setViewportSize({ width: 1280, height: 840 });
+    await page.goto('/login');
     await signInWithCode(page, user.email, user.password, user.secret);
     await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Withdrawals' }).click();
   } else {
-    await signInByApi(page, user.email, user.password);
-    await page.goto('/#wallet');
+    page = await openSignedInTab(env, 'wallet', { user });
   }
   await page.getByRole('heading', { name: 'Withdrawal Address' }).waitFor();
   return page;
 }
-
 /** Signs in on the sign-in page, answering the second factor as an authenticator app would. */
 async function signInWithCode(page: Page, email: string, password: string, secret: string) {
   await page.getByLabel('Email').fill(email);
@@ -54,12 +46,7 @@ async function signInWithCode(page: Page, email: string, password: string, secre
 }
 
 /** The signed-in user's own view of the stand-in's state. */
-function apiGet(page: Page, path: string) {
-  return page.evaluate(async (p) => {
-    const response = await fetch(`/api${p}`, { headers: { Authorization: `Bearer ${sessionStorage.getItem('ravelbloom_web_access_token')}` } });
-    return response.json();
-  }, path);
-}
+const apiGet = (page: Page, path: string) => pageApi(page, 'GET', path);
 
 async function confirmPassword(page: Page, password: string, reason: string) {
   const dialog = page.getByRole('dialog');
@@ -74,15 +61,6 @@ const sourceButton = (page: Page, title: string) => page.getByRole('article', { 
 const SETTINGS_REASON = 'Confirm your identity before changing withdrawal settings.';
 const WITHDRAWAL_REASON = 'Confirm your password before requesting a withdrawal.';
 
-/** Moves the focus with the Tab key alone until it reaches the target. */
-async function tabTo(page: Page, target: Locator) {
-  for (let presses = 0; presses < 80; presses += 1) {
-    if (await target.evaluate((element) => element === document.activeElement)) return;
-    await page.keyboard.press('Tab');
-  }
-  throw new Error('the Tab key never reached the target');
-}
-
 describe('withdrawal address', () => {
   test('set once with the password, network moved, a change cancelled and another applied after the waiting period', async () => {
     const user = await freshUser();
@@ -91,6 +69,9 @@ describe('withdrawal address', () => {
     const select = page.getByLabel('Withdrawal network');
     // The stand-in also offers Polygon; only the two supported chains are offered.
     expect(await select.locator('option').allTextContents()).toEqual(['BNB Smart Chain', 'Ethereum']);
+    // Drawn in the screen's own look with its arrow, not as the toolkit's grey button.
+    expect(await select.evaluate((element) => getComputedStyle(element).appearance)).toBe('none');
+    expect(await select.locator('xpath=..').locator('svg.select-box__icon').count()).toBe(1);
     await page.getByLabel('Withdrawal address').fill(CHECKSUMMED);
     await page.getByRole('button', { name: 'Set Withdrawal Address' }).click();
     await confirmPassword(page, user.password, SETTINGS_REASON);

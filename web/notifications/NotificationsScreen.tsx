@@ -113,7 +113,7 @@ function NotificationCard({ item, marking, onMark, onOpenAnnouncement }: CardPro
         <h3 className="notification-card__title" title={item.title}>
           {item.title}
         </h3>
-        <span className={unread ? 'notification-badge notification-badge--unread' : 'notification-badge'}>
+        <span className={unread ? 'badge-pill badge-pill--strong' : 'badge-pill'}>
           {unread ? t('web.notifications.unread') : t('web.notifications.read')}
         </span>
       </div>

@@ -6,7 +6,7 @@ import { useAccount, useConnect, useConnectors, type Connector } from 'wagmi';
 import { errorText } from '../shell/helpers/errorText';
 import { closeConnectDialog } from './connectDialogStore';
 import { QrCode } from './QrCode';
-import { useDialogFocus } from './useDialogFocus';
+import { useDialogFocus } from '../shell/widgets/useDialogFocus';
 import { walletFailure } from './walletFailure';
 import './payments.css';
 

@@ -16,7 +16,7 @@ import { openConnectDialog } from './connectDialogStore';
 import { dialogFlags } from './dialogRules';
 import { FROZEN_PAYMENT_MESSAGE, requiredNetworkName, targetChainId, tokenSymbol, UNAVAILABLE_METHOD_MESSAGE } from './intentRules';
 import { payWithWallet, type PaymentWallet } from './payWithWallet';
-import { useDialogFocus } from './useDialogFocus';
+import { useDialogFocus } from '../shell/widgets/useDialogFocus';
 import { walletFailure } from './walletFailure';
 import './payments.css';
 

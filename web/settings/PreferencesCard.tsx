@@ -1,21 +1,10 @@
 // Card "Preferences": theme, language and notification channels.
-import { useEffect, useId, useMemo, useState, type ReactNode } from 'react';
-import { ChevronDown } from 'lucide-react';
+import { useEffect, useId, useMemo, useState } from 'react';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
+import { ErrorNotice, FROZEN_ACCOUNT_MESSAGE, SectionCard, SelectBox, ToggleRow, sharedKeys, useAccountFrozen, useClient, useWebScreenTexts } from '../shell';
 import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { preferencesFieldsFrom, preferencesUpdateBody, supportedLanguages, type PreferencesFields, type Theme } from './preferencesForm';
 import { usePreferencesData } from './useSettingsData';
-
-/** A select drawn in the screen's own look, not the toolkit's, with its arrow. */
-function SelectBox({ children }: { children: ReactNode }) {
-  return (
-    <div className="settings-select">
-      {children}
-      <ChevronDown className="settings-select__icon" size={16} aria-hidden />
-    </div>
-  );
-}
 
 export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void }) {
   const data = usePreferencesData();
@@ -61,7 +50,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
             {t('web.profile.theme_preference')}
           </label>
           <SelectBox>
-            <select id={themeId} className="settings-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
+            <select id={themeId} className="text-input" value={form.theme} disabled={locked} onChange={(e) => set('theme')(e.target.value === 'light' ? 'light' : 'dark')}>
               <option value="dark">{t('web.profile.dark')}</option>
               <option value="light">{t('web.profile.light')}</option>
             </select>
@@ -73,7 +62,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
               <span className="settings-label" id={languageId}>
                 {t('web.profile.language')}
               </span>
-              <div className="settings-input settings-fixed" aria-labelledby={languageId} role="group">
+              <div className="text-input settings-fixed" aria-labelledby={languageId} role="group">
                 {languages[0]?.label ?? 'English'}
               </div>
             </>
@@ -83,7 +72,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
                 {t('web.profile.language')}
               </label>
               <SelectBox>
-                <select id={languageId} className="settings-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
+                <select id={languageId} className="text-input" value={form.language} disabled={locked} onChange={(e) => set('language')(e.target.value)}>
                   {languages.map((language) => (
                     <option key={language.code} value={language.code}>
                       {language.label}

@@ -61,7 +61,7 @@ function TextField({ label, value, onChange, disabled, required }: { label: stri
       <FieldLabel htmlFor={id} required={required}>
         {label}
       </FieldLabel>
-      <input id={id} className="settings-input" value={value} maxLength={80} placeholder={label} disabled={disabled} aria-required={required || undefined} onChange={(e) => onChange(e.target.value)} />
+      <input id={id} className="text-input" value={value} maxLength={80} placeholder={label} disabled={disabled} aria-required={required || undefined} onChange={(e) => onChange(e.target.value)} />
     </div>
   );
 }
@@ -113,7 +113,7 @@ function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account
           <FieldLabel htmlFor={dateId} required>
             {t('web.profile.date_of_birth')}
           </FieldLabel>
-          <input id={dateId} className="settings-input" type="date" max={latestBirthDate(new Date())} value={form.dateOfBirth} disabled={locked} aria-required onChange={(e) => set('dateOfBirth')(e.target.value)} />
+          <input id={dateId} className="text-input" type="date" max={latestBirthDate(new Date())} value={form.dateOfBirth} disabled={locked} aria-required onChange={(e) => set('dateOfBirth')(e.target.value)} />
         </div>
         <p className="muted-text">{t('web.profile.complete_these_details_before_requesting_a_withdrawal')}</p>
         <button type="submit" className={state === 'saved' ? 'settings-button settings-button--muted' : 'settings-button'} disabled={profileSaveDisabled({ frozen: locked, saving: save.isPending, valid, changed })}>

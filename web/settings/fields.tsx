@@ -27,7 +27,7 @@ export function CodeField({ label, value, onChange, disabled, required = false }
       </FieldLabel>
       <input
         id={id}
-        className="settings-input settings-code"
+        className="text-input settings-code"
         inputMode="numeric"
         autoComplete="one-time-code"
         placeholder="------"

@@ -90,7 +90,7 @@ function MilestoneBlock({ rule }: { rule: MilestoneRule }) {
           {rule.description && <p className="task-card__text">{rule.description}</p>}
           <p className="task-card__text">{thresholdLine(rule.threshold)}</p>
         </div>
-        <span className={rule.completedMilestones > 0 ? 'task-badge task-badge--highlighted' : 'task-badge'}>
+        <span className={rule.completedMilestones > 0 ? 'badge-pill badge-pill--strong' : 'badge-pill'}>
           {milestoneBadge(rule.completedMilestones)}
         </span>
       </div>

@@ -22,7 +22,7 @@ export function TaskCard({ index, ...action }: TaskCardProps) {
           <h3 id={titleId} className="task-card__title">{task.title}</h3>
           {task.description && <p className="task-card__text">{task.description}</p>}
         </div>
-        <span className={badge.highlighted ? 'task-badge task-badge--highlighted' : 'task-badge'}>{show(badge.label)}</span>
+        <span className={badge.highlighted ? 'badge-pill badge-pill--strong' : 'badge-pill'}>{show(badge.label)}</span>
       </div>
       <div className="task-card__tiles">
         <InfoTile label={cmsText('web.tasks.reward')} value={task.displayRewardText || statusLabel(task.rewardType)} />

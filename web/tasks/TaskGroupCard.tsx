@@ -17,7 +17,7 @@ export function TaskGroupCard({ progress }: { progress: TaskGroupProgress }) {
           <h3 className="task-card__title">{progress.group.name}</h3>
           <p className="task-card__text">{description}</p>
         </div>
-        <span className={progress.allCompleted ? 'task-badge task-badge--highlighted' : 'task-badge'}>
+        <span className={progress.allCompleted ? 'badge-pill badge-pill--strong' : 'badge-pill'}>
           {progress.allCompleted ? cmsText('web.tasks.done') : `${groupPercent(progress)}%`}
         </span>
       </div>

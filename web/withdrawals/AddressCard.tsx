@@ -3,7 +3,7 @@
 import { useId } from 'react';
 import type { UseQueryResult } from '@tanstack/react-query';
 import type { WithdrawalWallet } from '../client/responses';
-import { ErrorNotice, SectionCard, formatDateTime, useAccountFrozen } from '../shell';
+import { ErrorNotice, SectionCard, SelectBox, formatDateTime, useAccountFrozen } from '../shell';
 import { isSavedNetworkSelected, requestedNetworkName, walletNetworkName, type OfferedNetwork } from './rules';
 import type { WithdrawalMutations } from './useWithdrawalMutations';
 
@@ -72,7 +72,7 @@ export function AddressCard({ wallet, offered, addressText, onAddressText, netwo
           </label>
           <input
             id={addressId}
-            className="withdrawal-input"
+            className="text-input"
             placeholder="0x..."
             autoComplete="off"
             spellCheck={false}
@@ -84,19 +84,21 @@ export function AddressCard({ wallet, offered, addressText, onAddressText, netwo
           <label className="withdrawal-label" htmlFor={networkId}>
             Withdrawal network
           </label>
-          <select
-            id={networkId}
-            className="withdrawal-input"
-            value={networkKey}
-            disabled={frozen || offered.length === 0}
-            onChange={(event) => onNetworkKey(event.target.value)}
-          >
-            {offered.map((network) => (
-              <option key={network.chainKey} value={network.chainKey}>
-                {network.label}
-              </option>
-            ))}
-          </select>
+          <SelectBox>
+            <select
+              id={networkId}
+              className="text-input"
+              value={networkKey}
+              disabled={frozen || offered.length === 0}
+              onChange={(event) => onNetworkKey(event.target.value)}
+            >
+              {offered.map((network) => (
+                <option key={network.chainKey} value={network.chainKey}>
+                  {network.label}
+                </option>
+              ))}
+            </select>
+          </SelectBox>
         </div>
         {hasAddress && (
           <div className="withdrawal-network-update">

@@ -3,7 +3,7 @@
 import { useId } from 'react';
 import type { UseQueryResult } from '@tanstack/react-query';
 import type { WithdrawalEligibility } from '../client/responses';
-import { ErrorNotice, InfoTile, SectionCard } from '../shell';
+import { ErrorNotice, InfoTile, SectionCard, codeDigits } from '../shell';
 import { missingProfileText, type PaymentMethod, type Readiness } from './rules';
 import type { WithdrawalMutations } from './useWithdrawalMutations';
 
@@ -61,13 +61,12 @@ export function EligibilityCard({ eligibility, ready, networkName, feeMethod, me
           </label>
           <input
             id={codeId}
-            className="withdrawal-input withdrawal-code"
+            className="text-input withdrawal-code"
             inputMode="numeric"
             autoComplete="one-time-code"
-            maxLength={6}
             placeholder="------"
             value={code}
-            onChange={(event) => onCode(event.target.value.replace(/\D/g, '').slice(0, 6))}
+            onChange={(event) => onCode(codeDigits(event.target.value))}
           />
         </div>
       )}

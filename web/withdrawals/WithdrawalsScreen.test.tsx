@@ -205,7 +205,10 @@ describe('withdrawal requests', SLOW, () => {
     expect(code.value).toBe('12345');
     expect(source('Starter').getByRole('button', { name: 'Create Withdrawal' })).toBeDisabled();
     expect(source('Free Mode Reward').getByRole('button', { name: 'Create Withdrawal' })).toBeDisabled();
-    fireEvent.change(code, { target: { value: '123456' } });
+    // A pasted "123 456" keeps all six digits: no length limit cuts it before the space goes.
+    expect(code).not.toHaveAttribute('maxlength');
+    fireEvent.change(code, { target: { value: '123 456' } });
+    expect(code.value).toBe('123456');
     expect(screen.queryByText(/Withdrawal fee/)).toBeNull();
     fireEvent.click(source('Starter').getByRole('button', { name: 'Create Withdrawal' }));
     await confirmPassword('Confirm your password before requesting a withdrawal.');

@@ -3,7 +3,7 @@
 // when a withdrawal source may be requested.
 import type { WithdrawalEligibility, WithdrawalNetwork, WithdrawalRecord, WithdrawalWallet } from '../client/responses';
 import { list, record, text, count } from '../client/decode';
-import { formatDateTime, statusLabel } from '../shell';
+import { formatDateTime, isCompleteCode, statusLabel } from '../shell';
 
 const BNB_CHAIN_ID = 56;
 const ETHEREUM_CHAIN_ID = 1;
@@ -109,7 +109,7 @@ export function readiness(eligibility: WithdrawalEligibility | undefined, wallet
   const e = eligibility ?? {};
   return {
     feeDue: isFeeDue(e.withdrawalFeeUsdt),
-    twoFactorReady: e.twoFactorRequired !== true || code.trim().length === 6,
+    twoFactorReady: e.twoFactorRequired !== true || isCompleteCode(code),
     addressReady: e.hasWithdrawalWallet === true,
     networkReady: e.hasWithdrawalNetwork ?? !!walletChainKey,
     profileReady: e.profileComplete !== false,

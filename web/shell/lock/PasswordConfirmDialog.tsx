@@ -1,5 +1,5 @@
 import { useRef, useState, type FormEvent } from 'react';
-import { useDialogFocus } from '../../payments/useDialogFocus';
+import { useDialogFocus } from '../widgets/useDialogFocus';
 import { LockPasswordField } from './LockPasswordField';
 import './lock.css';
 

@@ -1,4 +1,6 @@
+import { useRef } from 'react';
 import { Package, Wallet, X } from 'lucide-react';
+import { useDialogFocus } from './useDialogFocus';
 
 export interface Notice {
   tone: string;
@@ -17,11 +19,13 @@ export function NoticeDialog({
   onClose(): void;
   onNavigate(tab: string): void;
 }) {
+  const dialog = useRef<HTMLDivElement>(null);
+  useDialogFocus(dialog, onClose);
   const success = notice.tone === 'success';
   const Icon = success ? Package : Wallet;
   return (
     <div className="dialog-backdrop">
-      <div className="dialog card" role="dialog" aria-modal="true" aria-labelledby="notice-dialog-title">
+      <div ref={dialog} className="dialog card" role="dialog" aria-modal="true" aria-labelledby="notice-dialog-title" tabIndex={-1}>
         <button type="button" className="icon-button dialog__close" aria-label="Close notice" onClick={onClose}>
           <X size={18} aria-hidden />
         </button>

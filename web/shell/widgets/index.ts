@@ -8,3 +8,5 @@ export { NoticeDialog, type Notice } from './NoticeDialog';
 export { ErrorNotice } from './ErrorNotice';
 export { StatusPill } from './StatusPill';
 export { ToggleRow } from './ToggleRow';
+export { SelectBox } from './SelectBox';
+export { useDialogFocus } from './useDialogFocus';

@@ -41,10 +41,12 @@ export function useDialogFocus(containerRef: RefObject<HTMLElement | null>, onEs
       const first = items[0];
       const last = items[items.length - 1];
       const active = document.activeElement;
-      if (event.shiftKey && (active === first || !container.contains(active))) {
+      // From the dialog itself (focused when it opened without a control ready) Tab enters at either end.
+      const offControls = active === container || !container.contains(active);
+      if (event.shiftKey && (active === first || offControls)) {
         event.preventDefault();
         last.focus();
-      } else if (!event.shiftKey && (active === last || !container.contains(active))) {
+      } else if (!event.shiftKey && (active === last || offControls)) {
         event.preventDefault();
         first.focus();
       }
