@@ -1,4 +1,4 @@
-// The Windows build of atomic_file.h: the same guarantees on the Win32 file API.
+// The Windows build of vault/atomic_file.h: the same guarantees on the Win32 file API.
 #include "vault/atomic_file.h"
 
 #ifndef NOMINMAX
