@@ -115,9 +115,8 @@ TEST_F(KeyTest, SaltsOfTheWrongLengthAreSetAsideAndReplaced) {
       if (entry.path().filename().string().starts_with("stronghold-salt.txt.unreadable-")) aside.push_back(entry.path());
     }
     ASSERT_EQ(aside.size(), 1u);
-    std::ifstream in(aside[0], std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bad);
-    fs::remove(aside[0]);
+    EXPECT_EQ(file_bytes(aside[0]), Bytes(bad.begin(), bad.end()));
+    fs::remove(aside[0]);  // closed first: Windows removes no open file
   }
   // A salt that cannot be read stays, and so does the failure.
   fs::remove(salt_);
