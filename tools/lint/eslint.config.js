@@ -11,7 +11,7 @@ import globals from 'globals';
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web');
 
 // Feature folders: each imports shared code only.
-const features = ['access', 'earning', 'tasks', 'catalog', 'withdrawals', 'records', 'settings', 'info'];
+const features = ['access', 'earning', 'tasks', 'catalog', 'withdrawals', 'activity', 'notifications', 'community', 'settings', 'info'];
 // Shared folders: they import neither features nor the app.
 const shared = ['client', 'shell', 'payments', 'test-support'];
 
