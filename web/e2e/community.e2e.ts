@@ -6,6 +6,7 @@
 import { beforeEach, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { expectAccessible, openSignedInTab, tabTo, useE2e } from './harness';
+import { SIGNED_IN_POLL_MS } from '../shell/sharedQueries';
 
 const env = useE2e();
 const FLOW_TIMEOUT_MS = 180_000;
@@ -82,6 +83,7 @@ describe('reactions, visitors and the pinned post', () => {
     await like.waitFor();
     expect(await like.getAttribute('aria-label')).toBe('Like: 0');
     await env.sim.clearRequests();
+    const cleared = Date.now();
     await like.click();
     await expect.poll(() => like.getAttribute('aria-label')).toBe('Like: 1');
     expect(await like.getAttribute('aria-pressed')).toBe('true');
@@ -92,7 +94,10 @@ describe('reactions, visitors and the pinned post', () => {
     expect(await like.getAttribute('aria-label')).toBe('Like: 0');
     const log = (await env.sim.requests()).map((r) => `${r.method} ${r.path}`);
     expect(log.filter((line) => line.startsWith('PUT '))).toEqual(['PUT /announcements/ann_tasks/reaction', 'PUT /announcements/ann_tasks/reaction']);
-    expect(log.filter((line) => line.startsWith('GET /announcements'))).toEqual([]);
+    // The feed still polls every 30 s on its own; a reaction that read the feed again would add a read per
+    // reaction (two here) on top of at most one poll per period passed.
+    const polls = Math.floor((Date.now() - cleared) / SIGNED_IN_POLL_MS) + 1;
+    expect(log.filter((line) => line === 'GET /announcements').length).toBeLessThanOrEqual(polls);
   }, FLOW_TIMEOUT_MS);
 
   test('a visitor on /updates sees no unread marks and is asked to log in to react', async () => {
