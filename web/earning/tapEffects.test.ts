@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { effectPosition, makeEffect, makeParticles } from './tapEffects';
+import { effectPosition, makeParticles } from './tapEffects';
 
 describe('tap effects', () => {
   it('spreads eight particles around the circle at 28 to 52 px', () => {
