@@ -31,6 +31,8 @@ function props(over: Partial<TapScreenProps> = {}): TapScreenProps {
 }
 
 const tapButton = () => screen.getByTestId('tap-button');
+// Burst slots are made once; a slot shows a burst once a press has started its animations.
+const liveBursts = () => [...tapButton().querySelectorAll<HTMLElement>('.tap-effect--odd, .tap-effect--even')];
 const pointerDown = (init: Record<string, unknown> = {}) =>
   fireEvent.pointerDown(tapButton(), { isPrimary: true, pointerType: 'mouse', clientX: 10, clientY: 10, ...init });
 
@@ -44,15 +46,17 @@ describe('TapScreen', () => {
     expect(p.onTap).not.toHaveBeenCalled();
     pointerDown();
     expect(p.onTap).toHaveBeenCalledWith(2);
-    expect(tapButton().querySelectorAll('.tap-effect')).toHaveLength(1);
-    const particles = tapButton().querySelector('.tap-effect__particles') as HTMLElement;
-    expect(particles.dataset.particles).toBe('8');
-    expect(particles.style.boxShadow.match(/currentcolor/gi)).toHaveLength(8);
-    expect(screen.getByText('+2')).toBeInTheDocument();
+    const live = liveBursts();
+    expect(live).toHaveLength(1);
+    expect(live[0].style.left).toBe('10px');
+    const particles = [...live[0].querySelectorAll<HTMLElement>('.tap-effect__particle')];
+    expect(particles).toHaveLength(8);
+    expect(new Set(particles.map((p) => p.style.transform)).size).toBe(8);
+    expect(within(live[0]).getByText('+2')).toBeInTheDocument();
     pointerDown();
     expect(screen.queryByText(/COMBO/)).toBeNull();
     pointerDown();
-    expect(screen.getByText('x3 COMBO')).toBeInTheDocument();
+    expect(screen.getByText('x3 COMBO')).toBeVisible();
     fireEvent.keyDown(tapButton(), { key: 'Enter' });
     fireEvent.click(tapButton());
     expect(p.onTap).toHaveBeenCalledTimes(3);
@@ -72,7 +76,7 @@ describe('TapScreen', () => {
       // The animation switches to its other copy, which restarts it.
       expect(pulse.className).not.toBe(pulseClass);
       pulseClass = pulse.className;
-      const combos = tapButton().querySelectorAll('.tap-combo');
+      const combos = tapButton().querySelectorAll('.tap-combo:not([hidden])');
       expect(combos).toHaveLength(i >= 3 ? 1 : 0);
       if (i >= 3) {
         expect(combos[0].className).not.toBe(comboClass);
@@ -80,6 +84,23 @@ describe('TapScreen', () => {
       }
     }
     expect(screen.getByText('x5 COMBO')).toBeInTheDocument();
+  });
+
+  it("keeps at most 24 bursts, reusing the oldest one's elements for the next press", () => {
+    renderEarningScreen(<TapScreen {...props()} />);
+    const slots = [...tapButton().querySelectorAll<HTMLElement>('.tap-effect')];
+    expect(slots).toHaveLength(24);
+    pointerDown({ clientX: 5, clientY: 7 });
+    const firstClass = slots[0].className;
+    for (let i = 2; i <= 24; i++) pointerDown({ clientX: 10 + i, clientY: 10 });
+    expect(liveBursts()).toHaveLength(24);
+    pointerDown({ clientX: 90, clientY: 80 });
+    expect([...tapButton().querySelectorAll('.tap-effect')]).toEqual(slots);
+    // The 25th press restarts the first slot's animations where it landed.
+    expect(slots[0].className).not.toBe(firstClass);
+    expect(slots[0].style.left).toBe('90px');
+    expect(slots[0].style.top).toBe('80px');
+    expect(slots[1].style.left).toBe('12px');
   });
 
   it('resets the combo 900 ms after the last press', () => {

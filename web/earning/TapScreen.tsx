@@ -1,6 +1,6 @@
 // The tap-to-earn tab: one large button with its energy ring and counters, and
 // a side column with the taps left, the active package and the active boosts.
-import { memo, useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
+import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useRef, type PointerEvent } from 'react';
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
@@ -11,7 +11,7 @@ import { MutedText } from '../shell/widgets/MutedText';
 import { SectionCard } from '../shell/widgets/SectionCard';
 import { dashboardView, shownText } from './dashboardData';
 import { formatHits, hitsLeft, minHits } from './hitCounts';
-import { appendEffect, COMBO_RESET_MS, effectPosition, makeEffect, type TapEffect } from './tapEffects';
+import { COMBO_RESET_MS, effectPosition, makeEffect, MAX_EFFECTS, PARTICLES_PER_EFFECT, type TapEffect } from './tapEffects';
 import { tapValues, type TapValues } from './tapValues';
 import type { TapEngine } from './useTapEngine';
 import './earning.css';
@@ -130,17 +130,8 @@ function TapButton({
   onTap(n: number): void;
   cmsText: CmsText;
 }) {
-  const [effects, setEffects] = useState<TapEffect[]>([]);
-  const [pulse, setPulse] = useState(0);
-  const [combo, setCombo] = useState(0);
-  const comboTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
-
-  useEffect(
-    () => () => {
-      if (comboTimer.current !== null) clearTimeout(comboTimer.current);
-    },
-    [],
-  );
+  const effectsRef = useRef<TapEffectsHandle>(null);
+  const comboText = cmsText('web.tap.combo');
 
   // The button's box, kept between presses: measuring it inside the handler
   // would force a layout on every press while the previous bursts animate.
@@ -170,18 +161,12 @@ function TapButton({
       if (!values.canTap || values.shownAmount === 0n) return;
       boxRef.current ??= event.currentTarget.getBoundingClientRect();
       const position = effectPosition(event.clientX, event.clientY, boxRef.current);
-      const effect = makeEffect(position, values.shownAmount, Date.now(), Math.random);
-      setEffects((current) => appendEffect(current, effect));
-      setPulse((n) => n + 1);
-      setCombo((n) => n + 1);
-      if (comboTimer.current !== null) clearTimeout(comboTimer.current);
-      comboTimer.current = setTimeout(() => setCombo(0), COMBO_RESET_MS);
+      effectsRef.current?.press(makeEffect(position, values.shownAmount, Date.now(), Math.random), comboText);
       onTap(values.tapsPerPress);
     },
-    [values.canTap, values.shownAmount, values.tapsPerPress, onTap],
+    [values.canTap, values.shownAmount, values.tapsPerPress, onTap, comboText],
   );
 
-  const removeEffect = useCallback((id: string) => setEffects((current) => current.filter((e) => e.id !== id)), []);
   const pendingShown = minHits(values.pendingHits, values.available);
 
   return (
@@ -199,18 +184,7 @@ function TapButton({
           />
         )}
       </svg>
-      {/* The pulse and the combo badge stay the same elements (and the same composited layers) from
-          press to press: switching between two copies of the animation restarts it without making
-          the engine build and paint a new layer on every press. */}
-      {pulse > 0 && <span className={`tap-pulse ${restartClass('tap-pulse', pulse)}`} aria-hidden />}
-      {effects.map((effect) => (
-        <TapBurst key={effect.id} effect={effect} onDone={removeEffect} />
-      ))}
-      {combo >= 3 && (
-        <span className={`tap-combo ${restartClass('tap-combo', combo)}`}>
-          x{combo} {cmsText('web.tap.combo')}
-        </span>
-      )}
+      <TapEffects ref={effectsRef} />
       <span className="tap-button__face">
         <img className="tap-button__logo" src="/logo.png" alt={cmsText('web.tap.ravelbloom')} draggable={false} />
         <span className="tap-button__status">{statusWord(values, frozen, premiumMode, cmsText)}</span>
@@ -230,28 +204,115 @@ function TapButton({
   );
 }
 
+interface TapEffectsHandle {
+  press(effect: TapEffect, comboText: string): void;
+}
+
 /** One of two classes running the same animation, alternating with each count, so each change restarts it. */
 function restartClass(base: string, count: number): string {
   return `${base}--${count % 2 === 0 ? 'even' : 'odd'}`;
 }
 
-function particleShadows(effect: TapEffect): string {
-  return effect.particles.map((p) => `${p.dx.toFixed(1)}px ${p.dy.toFixed(1)}px 0 0 currentColor`).join(', ');
+const BURST_SLOTS = Array.from({ length: MAX_EFFECTS }, (_, i) => i);
+const PARTICLE_SLOTS = Array.from({ length: PARTICLES_PER_EFFECT }, (_, i) => i);
+
+/**
+ * The pulse, the combo badge and a fixed pool of burst slots, made once. A press
+ * reuses the oldest slot and restarts its animations by switching between two
+ * copies of them, all on the elements directly: the engine keeps the same
+ * composited layers from press to press and React re-renders nothing for them.
+ */
+const TapEffects = memo(
+  forwardRef<TapEffectsHandle>(function TapEffects(_props, ref) {
+    const pulseRef = useRef<HTMLSpanElement>(null);
+    const comboRef = useRef<HTMLSpanElement>(null);
+    const slotsRef = useRef<(HTMLSpanElement | null)[]>([]);
+    const counts = useRef({ presses: 0, combo: 0, timer: null as ReturnType<typeof setTimeout> | null });
+
+    useEffect(
+      () => () => {
+        if (counts.current.timer !== null) clearTimeout(counts.current.timer);
+      },
+      [],
+    );
+
+    useImperativeHandle(
+      ref,
+      () => ({
+        press(effect, comboText) {
+          const c = counts.current;
+          c.presses += 1;
+          c.combo += 1;
+          const pulse = pulseRef.current;
+          if (pulse) pulse.className = `tap-pulse ${restartClass('tap-pulse', c.presses)}`;
+          showCombo(comboRef.current, c.combo, comboText);
+          if (c.timer !== null) clearTimeout(c.timer);
+          c.timer = setTimeout(() => {
+            c.combo = 0;
+            c.timer = null;
+            showCombo(comboRef.current, 0, comboText);
+          }, COMBO_RESET_MS);
+          // The 25th burst in flight takes the oldest one's slot.
+          // Each slot alternates its own copies, by how many times it has been used.
+          const slot = slotsRef.current[(c.presses - 1) % MAX_EFFECTS];
+          if (slot) startBurst(slot, effect, Math.floor((c.presses - 1) / MAX_EFFECTS));
+        },
+      }),
+      [],
+    );
+
+    return (
+      <>
+        <span ref={pulseRef} className="tap-pulse" aria-hidden />
+        {BURST_SLOTS.map((i) => (
+          <span
+            key={i}
+            ref={(el) => {
+              slotsRef.current[i] = el;
+            }}
+            className="tap-effect"
+            aria-hidden
+          >
+            <span className="tap-effect__ripple" />
+            <span className="tap-effect__particles">
+              {PARTICLE_SLOTS.map((j) => (
+                <span key={j} className="tap-effect__particle" />
+              ))}
+            </span>
+            <span className="tap-effect__value" />
+          </span>
+        ))}
+        <span ref={comboRef} className="tap-combo" hidden />
+      </>
+    );
+  }),
+);
+
+function showCombo(badge: HTMLSpanElement | null, combo: number, comboText: string) {
+  if (!badge) return;
+  if (combo < 3) {
+    badge.hidden = true;
+    badge.textContent = '';
+    return;
+  }
+  badge.hidden = false;
+  badge.textContent = `x${combo} ${comboText}`;
+  badge.className = `tap-combo ${restartClass('tap-combo', combo)}`;
 }
 
-/** One burst; unchanged bursts are skipped when a new press re-renders the button. */
-const TapBurst = memo(function TapBurst({ effect, onDone }: { effect: TapEffect; onDone(id: string): void }) {
-  return (
-    <span className="tap-effect" style={{ left: effect.x, top: effect.y }} aria-hidden>
-      <span className="tap-effect__ripple" />
-      {/* The eight particles are the shadows of one dot: one animated element instead of eight. */}
-      <span className="tap-effect__particles" style={{ boxShadow: particleShadows(effect) }} data-particles={effect.particles.length} />
-      <span className="tap-effect__value" onAnimationEnd={() => onDone(effect.id)}>
-        +{formatHits(effect.amount)}
-      </span>
-    </span>
-  );
-});
+function startBurst(slot: HTMLSpanElement, effect: TapEffect, use: number) {
+  slot.style.left = `${effect.x}px`;
+  slot.style.top = `${effect.y}px`;
+  // The particles sit at their final offsets; their box grows from the centre to them.
+  const particles = slot.children[1]?.children ?? [];
+  effect.particles.forEach((p, i) => {
+    const particle = particles[i] as HTMLElement | undefined;
+    if (particle) particle.style.transform = `translate(${p.dx.toFixed(1)}px, ${p.dy.toFixed(1)}px)`;
+  });
+  const value = slot.children[2];
+  if (value) value.textContent = `+${formatHits(effect.amount)}`;
+  slot.className = `tap-effect ${restartClass('tap-effect', use)}`;
+}
 
 const TapSideColumn = memo(function TapSideColumn({
   dashboard,

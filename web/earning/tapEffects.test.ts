@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { appendEffect, effectPosition, makeEffect, makeParticles, MAX_EFFECTS } from './tapEffects';
+import { effectPosition, makeParticles } from './tapEffects';
 
 describe('tap effects', () => {
   it('spreads eight particles around the circle at 28 to 52 px', () => {
@@ -18,14 +18,5 @@ describe('tap effects', () => {
     ['only one coordinate is 0', 0, 90, { x: -100, y: 40 }],
   ])('position: %s', (_name, x, y, expected) => {
     expect(effectPosition(x, y, { left: 100, top: 50, width: 200, height: 120 })).toEqual(expected);
-  });
-
-  it('keeps the newest 24 effects', () => {
-    let effects = [] as ReturnType<typeof makeEffect>[];
-    for (let i = 0; i < 30; i++) effects = appendEffect(effects, makeEffect({ x: 0, y: 0 }, BigInt(i), i, () => 0.5));
-    expect(effects).toHaveLength(MAX_EFFECTS);
-    expect(effects[0].amount).toBe(6n);
-    expect(effects.at(-1)?.amount).toBe(29n);
-    expect(effects.at(-1)?.id).toBe('29-i');
   });
 });

@@ -42,8 +42,3 @@ export function makeEffect(position: { x: number; y: number }, amount: bigint, n
   const digits = random().toString(36).split('.')[1] ?? '';
   return { id: `${nowMs}-${digits}`, ...position, amount, particles: makeParticles(random) };
 }
-
-/** The newest effect goes after the last 23 kept ones. */
-export function appendEffect(effects: readonly TapEffect[], effect: TapEffect): TapEffect[] {
-  return [...effects.slice(-(MAX_EFFECTS - 1)), effect];
-}
