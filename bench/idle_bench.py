@@ -11,7 +11,6 @@ HOST_API (scripts/bench does all three):
     python3 bench/idle_bench.py <host binary> <minimal binary> [seconds]
 """
 
-import json
 import os
 import shutil
 import subprocess
@@ -19,7 +18,6 @@ import sys
 import tempfile
 import threading
 import time
-import urllib.request
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -27,7 +25,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cold_start import load_average, signed_in_home  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from stand_in import SIM  # noqa: E402
+from stand_in import sim_control  # noqa: E402
+from tap_bench import descendants  # noqa: E402
 
 TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
 # Start-up work (first fetches, the screen's chunk, the texts) is over by then.
@@ -50,24 +49,6 @@ POLLS = {
     # keys) and the update settings.
     "/public/cms": [(120, 4)],
 }
-
-
-def sim_call(method, path):
-    request = urllib.request.Request(f"{SIM}/__sim{path}", method=method)
-    with urllib.request.urlopen(request, timeout=10) as response:
-        return json.loads(response.read() or b"null")
-
-
-def descendants(pid):
-    found = []
-    try:
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                for child in f.read().split():
-                    found += [int(child)] + descendants(int(child))
-    except OSError:
-        pass
-    return found
 
 
 def comm(pid):
@@ -180,14 +161,14 @@ def main():
                 raise RuntimeError(f"the {name} window never became ready")
         time.sleep(SETTLE_SECONDS)
         pids = {name: window.processes() for name, window in windows.items()}
-        sim_call("DELETE", "/requests")
+        sim_control("DELETE", "/requests")
         before = {name: {k: cpu_seconds(p) for k, p in procs.items() if p} for name, procs in pids.items()}
         if os.environ.get("RVB_IDLE_BENCH_TRACE"):
             trace(pids, seconds)
         else:
             time.sleep(seconds)
         after = {name: {k: cpu_seconds(p) for k, p in procs.items() if p} for name, procs in pids.items()}
-        log = sim_call("GET", "/requests")["items"]
+        log = sim_control("GET", "/requests")["items"]
     finally:
         for window in windows.values():
             window.close()

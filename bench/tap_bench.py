@@ -15,7 +15,6 @@ HOST_API (scripts/bench does all three):
     python3 bench/tap_bench.py <host binary> <minimal binary> [rounds]
 """
 
-import json
 import os
 import shutil
 import signal
@@ -24,13 +23,13 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
+import urllib.error
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from webdriver import Session  # noqa: E402
 from test_host import ORIGIN, host_env  # noqa: E402
-from stand_in import SIM  # noqa: E402
+from stand_in import sim_control  # noqa: E402
 from test_update_notice import SIGN_IN  # noqa: E402
 
 EMAIL = "tap-bench@ravelbloom.example"
@@ -108,14 +107,6 @@ document.querySelector('button').addEventListener('pointerdown', (event) => {
 });
 return true;
 """
-
-
-def sim_call(method, path, body=None):
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(f"{SIM}/__sim{path}", data=data, method=method,
-                                     headers={"Content-Type": "application/json"})
-    with urllib.request.urlopen(request, timeout=10) as response:
-        return json.loads(response.read() or b"null")
 
 
 def descendants(pid):
@@ -275,10 +266,10 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     only = os.environ.get("RVB_TAP_BENCH_ONLY")  # "product" or "floor", when working on one side
     try:
-        sim_call("POST", "/users", {"email": EMAIL, "password": PASSWORD, "verified": True})
+        sim_control("POST", "/users", {"email": EMAIL, "password": PASSWORD, "verified": True})
     except urllib.error.HTTPError:
         pass  # already there from an earlier run against the same stand-in
-    sim_call("POST", "/config", {"freeDailyHits": 100000})
+    sim_control("POST", "/config", {"freeDailyHits": 100000})
     results = {"product": [], "floor": []}
     print(f"tap benchmark, {rounds} rounds alternating floor and product:")
     for _ in range(rounds):
