@@ -6,6 +6,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
 import type { MeResponse } from '../client/responses';
 import type { Services } from '../shell/services';
+import { sharedKeys } from '../shell/sharedQueries';
 import { FROZEN_ACCOUNT_MESSAGE } from '../shell/frozen';
 import { createFakeClient } from '../test-support/fakeClient';
 import { createTestQueryClient } from '../test-support/queryClient';
@@ -107,6 +108,20 @@ function signedInData(queryClient: QueryClient) {
     .getAll()
     .filter((query) => String(query.queryKey[0]).startsWith('web-') && query.state.data !== undefined)
     .map((query) => query.queryKey);
+}
+
+// The app lock layer renders each time the frame does (its children are new), so it counts frame renders.
+function countingLayers() {
+  const counter = { frame: 0 };
+  const PassLock = defaultFrameLayers.AppLock;
+  const layers: FrameLayers = {
+    ...defaultFrameLayers,
+    AppLock: (props: AppLockLayerProps) => {
+      counter.frame += 1;
+      return <PassLock {...props} />;
+    },
+  };
+  return { layers, counter };
 }
 
 const sidebar = () => within(screen.getByRole('navigation', { name: 'Main' }));
@@ -270,6 +285,30 @@ describe('session poll', () => {
       expect(screen.getByText('Ada L.')).toBeInTheDocument();
     }
   });
+  it('re-renders nothing of the frame for a poll that changes nothing, and shows a changed user', async () => {
+    const renamed = { ...USER, displayNickname: 'Ada B.' };
+    const { services } = fakeServices({ me: [{ user: USER }, { user: USER }, { user: USER }, { user: renamed }] });
+    const { layers, counter } = countingLayers();
+    const queryClient = createTestQueryClient();
+    render(
+      <Providers services={services} queryClient={queryClient}>
+        <MainShell layers={layers} />
+      </Providers>,
+    );
+    await screen.findByText('Ada L.');
+    await waitFor(() => expect(services.client.me).toHaveBeenCalledTimes(2));
+    const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
+    await settle();
+    const frameRenders = counter.frame;
+
+    await act(() => queryClient.refetchQueries({ queryKey: sharedKeys.sessionStatus() }));
+    await settle();
+    expect(services.client.me).toHaveBeenCalledTimes(3);
+    expect(counter.frame).toBe(frameRenders);
+
+    await act(() => queryClient.refetchQueries({ queryKey: sharedKeys.sessionStatus() }));
+    expect(await screen.findByText('Ada B.')).toBeInTheDocument();
+  });
 });
 
 describe('sign-out', () => {
@@ -336,20 +375,6 @@ describe('tap presses in the frame', () => {
       withdrawalEligibility: vi.fn(async () => ({})),
     });
     return { services: { ...services, client }, batches };
-  }
-
-  // The app lock layer renders each time the frame does (its children are new), so it counts frame renders.
-  function countingLayers() {
-    const counter = { frame: 0 };
-    const PassLock = defaultFrameLayers.AppLock;
-    const layers: FrameLayers = {
-      ...defaultFrameLayers,
-      AppLock: (props: AppLockLayerProps) => {
-        counter.frame += 1;
-        return <PassLock {...props} />;
-      },
-    };
-    return { layers, counter };
   }
 
   const press = () =>

@@ -1,10 +1,11 @@
 // The signed-in session of the main page: restore at start, the session poll
 // (user updates and forced sign-out) and sign-out on request.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
+import type { MeResponse } from '../client/responses';
 import { useServices } from '../shell/services';
 import { isFrozenUser } from '../shell/frozen';
-import { sessionStatusQueryOptions, type QueryEnabled } from '../shell/sharedQueries';
+import { sessionStatusQueryOptions, sharedKeys, type QueryEnabled } from '../shell/sharedQueries';
 import type { TapEngineStore } from '../earning/tapEngineState';
 import type { FrameLayers } from './frameLayers';
 import { forceSignOut, restoreSession, signOut, type SignedInUser } from './sessionFlows';
@@ -111,13 +112,26 @@ function useSessionPoll({ enabled, signedIn, setUser, tapStore, endSession }: Po
   const queryClient = useQueryClient();
   const sessionQuery = useQuery(sessionStatusQueryOptions(services.client, enabled));
 
+  // Every polled user replaces the shell's, even one equal to the last poll's
+  // (the shell's may have changed in between). Taken from the cache's own
+  // events: a poll that changes nothing then re-renders nothing, where reading
+  // the query's update time here would re-render the whole frame every round.
   // A frozen account loses its open tap session and unsent taps.
   useEffect(() => {
-    const polled = sessionQuery.data?.user;
-    if (!polled) return;
-    setUser(polled);
-    if (isFrozenUser(polled)) tapStore.dispatch({ type: 'drop-session' });
-  }, [sessionQuery.data, sessionQuery.dataUpdatedAt, setUser, tapStore]);
+    const apply = (status: MeResponse | undefined) => {
+      const polled = status?.user;
+      if (!polled) return;
+      setUser(polled);
+      if (isFrozenUser(polled)) tapStore.dispatch({ type: 'drop-session' });
+    };
+    const sessionHash = hashKey(sharedKeys.sessionStatus());
+    apply(queryClient.getQueryData<MeResponse>(sharedKeys.sessionStatus()));
+    return queryClient.getQueryCache().subscribe((event) => {
+      if (event.type === 'updated' && event.action.type === 'success' && event.query.queryHash === sessionHash) {
+        apply(event.query.state.data as MeResponse | undefined);
+      }
+    });
+  }, [queryClient, setUser, tapStore]);
 
   const signedInRef = useRef(signedIn);
   signedInRef.current = signedIn;

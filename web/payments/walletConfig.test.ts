@@ -1,10 +1,5 @@
 // @vitest-environment jsdom
-import { describe, expect, it, vi } from 'vitest';
-
-// The relay connector sets itself up when the configuration is made; here it finds no provider.
-vi.mock('@walletconnect/ethereum-provider', () => ({
-  EthereumProvider: { init: vi.fn(async () => Promise.reject(new Error('no relay in unit tests'))) },
-}));
+import { describe, expect, it } from 'vitest';
 
 describe('wallet configuration module', () => {
   it('exports the seven networks, the project id, the metadata and a cookie-kept configuration', async () => {

@@ -1,10 +1,10 @@
 // The wallet kit's configuration: wagmi over viem, EIP-6963 discovery of
 // browser wallets plus remote wallets over WalletConnect v2. Loaded only with
-// the wallet provider's chunk: creating it sets up the relay connector.
+// the wallet provider's chunk; the relay connector starts when it is first used.
 import { createConfig, createStorage, http, type Config } from 'wagmi';
-import { walletConnect } from 'wagmi/connectors';
 import { buildSettings } from '../client/settings';
 import { walletKitStorageBackend } from './kitStorage';
+import { lazyWalletConnect } from './lazyWalletConnect';
 import { buildNetworks, buildWalletKitMetadata } from './walletNetworks';
 
 export const networks = buildNetworks(buildSettings.chainRpcUrls);
@@ -26,7 +26,7 @@ function createWalletKitAdapter() {
     storage: walletKitStorage,
     multiInjectedProviderDiscovery: true,
     connectors: [
-      walletConnect({
+      lazyWalletConnect({
         projectId,
         metadata: walletKitMetadata,
         relayUrl: buildSettings.walletRelayUrl,
