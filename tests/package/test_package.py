@@ -159,6 +159,8 @@ class PackageContentsTest(unittest.TestCase):
             owners = run("dpkg", "-S", f"*/{soname}").stdout
             packages = {line.split(":")[0] for line in owners.splitlines()}
             self.assertTrue(packages & depends, f"{soname} ({packages}) is not in Depends: {fields['Depends']}")
+        # The reaction buttons' emoji are drawn by the system's emoji font.
+        self.assertEqual(run("dpkg-deb", "-f", DEB, "Recommends").stdout.strip(), "fonts-noto-color-emoji")
 
     def test_desktop_entry_icon_metainfo_and_window_class_share_the_application_id(self):
         entry = desktop_entry(self.path(f"usr/share/applications/{APP_ID}.desktop"))
