@@ -30,6 +30,9 @@ export default defineConfig({
   base: '/',
   plugins: [documents.plugin, react(), mainDocumentFirstPaint()],
   resolve: {
+    // The relay connector's utilities pin their own patch releases of these; the
+    // one copy viem uses serves both (same API), instead of three copies of the curves.
+    dedupe: ['@noble/curves', 'ox'],
     alias: { '@reown/appkit/core': resolve(import.meta.dirname, 'payments/noRelayModal.ts') },
   },
   define: {
