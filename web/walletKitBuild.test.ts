@@ -2,7 +2,7 @@ import { resolve } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { kitReplacement } from './walletKitBuild';
 import nativeFetch from './payments/nativeFetch';
-import { blake2b, decode, encode } from './payments/unusedChainCodecs';
+import { base32, base58, blake2b, decode, encode } from './payments/unusedChainCodecs';
 
 const modules = '/work/web/node_modules';
 const fetchStandIn = resolve(import.meta.dirname, 'payments/nativeFetch.ts');
@@ -16,6 +16,7 @@ describe('wallet kit replacements', () => {
     ['@msgpack/msgpack', `${modules}/@walletconnect/utils/dist/index.js`, codecStandIn],
     ['blakejs', `${modules}/@walletconnect/utils/dist/index.js`, codecStandIn],
     ['@noble/hashes/blake2', `${modules}/@walletconnect/utils/dist/index.js`, codecStandIn],
+    ['@scure/base', `${modules}/@walletconnect/utils/dist/index.js`, codecStandIn],
     ['@noble/hashes/blake2', 'C:\\web\\node_modules\\@walletconnect\\utils\\dist\\index.js', codecStandIn],
     // The same imports from anyone else keep the real package.
     ['cross-fetch', `${modules}/some-client/index.js`, undefined],
@@ -42,5 +43,7 @@ describe('wallet kit replacements', () => {
     expect(() => decode()).toThrow('MessagePack is not part of this build: only EIP-155 wallets are used.');
     expect(() => encode()).toThrow(/MessagePack/);
     expect(() => blake2b()).toThrow(/BLAKE2b/);
+    expect(() => base58.decode()).toThrow(/base58/);
+    expect(() => base32.encode()).toThrow(/base32/);
   });
 });

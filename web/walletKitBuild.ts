@@ -19,6 +19,7 @@ export const kitReplacements: readonly KitReplacement[] = [
   { importer: '@walletconnect/utils', source: '@msgpack/msgpack', target: resolve(payments, 'unusedChainCodecs.ts') },
   { importer: '@walletconnect/utils', source: 'blakejs', target: resolve(payments, 'unusedChainCodecs.ts') },
   { importer: '@walletconnect/utils', source: '@noble/hashes/blake2', target: resolve(payments, 'unusedChainCodecs.ts') },
+  { importer: '@walletconnect/utils', source: '@scure/base', target: resolve(payments, 'unusedChainCodecs.ts') },
 ];
 
 /** The replacement for `source` imported from the file `importer`, if any. The importer's
