@@ -2,6 +2,7 @@
 // (WalletConnect), by importer and import: each replacement names the one
 // package that imports it, so the same import from anywhere else (viem, the
 // app) still gets the real package. Why each is safe is in its target.
+// Some of its helpers are also taken as their own ES module builds.
 import { resolve } from 'node:path';
 import type { Plugin } from 'vite';
 
@@ -22,6 +23,16 @@ export const kitReplacements: readonly KitReplacement[] = [
   { importer: '@walletconnect/utils', source: '@scure/base', target: resolve(payments, 'unusedChainCodecs.ts') },
 ];
 
+/** Small helpers of the relay connector that ship an ES module build but name only their
+ * CommonJS one: the build takes the ES modules (same code), which need no tslib runtime or
+ * CommonJS wrappers and can be tree-shaken. */
+export const esModuleBuilds: readonly string[] = [
+  '@walletconnect/time',
+  '@walletconnect/environment',
+  '@walletconnect/window-getters',
+  '@walletconnect/window-metadata',
+];
+
 /** The replacement for `source` imported from the file `importer`, if any. The importer's
  * package is the one its innermost node_modules folder names. */
 export function kitReplacement(source: string, importer: string | undefined): string | undefined {
@@ -37,6 +48,9 @@ export function walletKitReplacements(): Plugin {
   return {
     name: 'rvb-wallet-kit-replacements',
     enforce: 'pre',
-    resolveId: (source, importer) => kitReplacement(source, importer),
+    async resolveId(source, importer) {
+      if (esModuleBuilds.includes(source)) return this.resolve(`${source}/dist/esm/index.js`, importer, { skipSelf: true });
+      return kitReplacement(source, importer);
+    },
   };
 }
