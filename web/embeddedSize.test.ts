@@ -11,9 +11,9 @@ import { describe, expect, it } from 'vitest';
 const out = resolve(import.meta.dirname, 'out');
 const built = existsSync(join(out, 'index.html'));
 // In bytes, as the embed step and `make bench` report them (k = 1000).
-// The wallet kit (wagmi, viem, the relay connector: about 260 KB) loads only in the signed-in
-// frame; the rest of the UI was 180 KB when it arrived.
-const TOTAL_LIMIT = 450_000;
+// The wallet kit (wagmi, viem, the relay connector: about 144 KB once trimmed) loads only in
+// the signed-in frame; the whole was 360 KB then.
+const TOTAL_LIMIT = 368_000;
 // 98.8 KB once each screen's texts moved into the screen's own chunk.
 const FIRST_SCRIPT_LIMIT = 100_000;
 

@@ -4,6 +4,7 @@ import { resolve } from 'node:path';
 import { loadBuildSettings } from './buildSettings.ts';
 import { generatedDocuments } from './documents.ts';
 import { withBootSplash } from './shell/main/bootSplash.ts';
+import { walletKitReplacements } from './walletKitBuild.ts';
 
 const pagesDir = resolve(import.meta.dirname, 'pages');
 const settings = loadBuildSettings();
@@ -28,8 +29,11 @@ export default defineConfig({
   root: pagesDir,
   publicDir: resolve(pagesDir, 'public'),
   base: '/',
-  plugins: [documents.plugin, react(), mainDocumentFirstPaint()],
+  plugins: [documents.plugin, walletKitReplacements(), react(), mainDocumentFirstPaint()],
   resolve: {
+    // The relay connector's utilities pin their own patch releases of these; the
+    // one copy viem uses serves both (same API), instead of three copies of the curves.
+    dedupe: ['@noble/curves', 'ox'],
     alias: { '@reown/appkit/core': resolve(import.meta.dirname, 'payments/noRelayModal.ts') },
   },
   define: {

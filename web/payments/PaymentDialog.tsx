@@ -3,8 +3,9 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { X } from 'lucide-react';
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
-import { useAccount, useSwitchChain, useWalletClient } from 'wagmi';
-import type { WalletClient } from 'viem';
+import { useAccount, useConnectorClient, useSwitchChain } from 'wagmi';
+import { signMessage, writeContract } from 'viem/actions';
+import type { Client } from 'viem';
 import type { PaymentIntent } from '../client/responses';
 import { useAccountFrozen } from '../shell/frozen';
 import { errorText } from '../shell/helpers/errorText';
@@ -28,13 +29,15 @@ export interface PaymentDialogProps {
 }
 
 
-/** The wallet client's calls as a payment uses them; the chain is the wallet's current one. */
-function paymentWallet(walletClient: WalletClient | undefined): PaymentWallet | null {
-  if (!walletClient) return null;
+/** The connected wallet's calls as a payment uses them; the chain is the wallet's current one.
+ * viem's actions are called on their own, not through a wallet client, whose every other
+ * action would come into the build with it. */
+function paymentWallet(connectorClient: Client | undefined): PaymentWallet | null {
+  if (!connectorClient) return null;
   return {
-    request: (args) => walletClient.request(args as never),
-    signMessage: ({ account, message }) => walletClient.signMessage({ account, message }),
-    writeContract: (args) => walletClient.writeContract({ ...args, chain: null } as never),
+    request: (args) => connectorClient.request(args as never),
+    signMessage: ({ account, message }) => signMessage(connectorClient, { account, message }),
+    writeContract: (args) => writeContract(connectorClient, { ...args, chain: null } as never),
   };
 }
 
@@ -42,7 +45,7 @@ function usePaymentAttempt(intent: PaymentIntent, onClear: () => void) {
   const client = useClient();
   const queryClient = useQueryClient();
   const { address, chainId, isConnected } = useAccount();
-  const { data: walletClient } = useWalletClient();
+  const { data: connectorClient } = useConnectorClient();
   const { switchChainAsync, isPending: kitSwitching } = useSwitchChain();
   const [progress, setProgress] = useState<string | null>(null);
   const [waitingForWallet, setWaitingForWallet] = useState(false);
@@ -76,7 +79,7 @@ function usePaymentAttempt(intent: PaymentIntent, onClear: () => void) {
         intent,
         address,
         walletChainId: chainId,
-        wallet: paymentWallet(walletClient as WalletClient | undefined),
+        wallet: paymentWallet(connectorClient as Client | undefined),
         kitSwitchChain: (target) => switchChainAsync({ chainId: target }),
         client,
         onProgress: setProgress,

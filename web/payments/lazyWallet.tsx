@@ -33,6 +33,6 @@ export function ConnectedWalletCard({ disabled = false }: { disabled?: boolean }
 
 /** Ends the wallet connection at sign-out, outside any component. */
 export async function disconnectWalletKit(): Promise<void> {
-  const [{ walletKitConfig }, { disconnect }] = await Promise.all([import('./walletConfig'), import('wagmi/actions')]);
-  await disconnect(walletKitConfig);
+  const { disconnectWallet } = await import('./walletDisconnect');
+  await disconnectWallet();
 }

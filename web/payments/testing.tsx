@@ -71,10 +71,10 @@ export async function paymentHarness(options: PaymentHarnessOptions = {}) {
   return {
     wallet,
     config,
-    /** Resolves once the dialog's wallet client is there, as it is long before a user presses a button. */
+    /** Resolves once the dialog's wallet (connector) client is there, as it is long before a user presses a button. */
     walletReady: () =>
       waitFor(() => {
-        const ready = queryClient.getQueryCache().findAll({ queryKey: ['walletClient'] }).some((query) => query.state.status === 'success');
+        const ready = queryClient.getQueryCache().findAll({ queryKey: ['connectorClient'] }).some((query) => query.state.status === 'success');
         if (!ready) throw new Error('wallet client not ready');
       }),
     client: services.client,
