@@ -31,6 +31,8 @@ function createWalletKitAdapter() {
         metadata: walletKitMetadata,
         relayUrl: buildSettings.walletRelayUrl,
         showQrModal: false,
+        // The relay client reports pairing and session events to its vendor by default.
+        telemetryEnabled: false,
       }),
     ],
   });
