@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/gtk/first_paint_probe.h"
+#include "platform/gtk/rendering_choice.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
                                             content, "is-controlled-by-automation", automation, nullptr));
   webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
                                                               TRUE);
+  rvb::platform::gtk::apply_rendering_choice(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
   if (automation) {
     g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
     // The end of the driver's session closes the window.

@@ -13,6 +13,10 @@ Run inside scripts/with-keyring and xvfb-run, with the stand-in listening at
 HOST_API (scripts/bench does all three):
 
     python3 bench/tap_bench.py <host binary> <minimal binary> [rounds]
+
+Both windows draw the same way (see src/platform/gtk/rendering_choice.h):
+without compositing on software GL, unless RVB_SOFTWARE_RENDERING=0 keeps
+the engine's compositing mode for comparison.
 """
 
 import os
@@ -261,6 +265,18 @@ def show(name, f, load):
           f"web process CPU {f['cpu']:.2f} s (script thread {f['script_cpu']:.2f} s)")
 
 
+def rendering():
+    """How both windows draw: the guess of platform/gtk/rendering_choice.h, or its override."""
+    choice = os.environ.get("RVB_SOFTWARE_RENDERING")
+    if choice in ("0", "1"):
+        software = choice == "1"
+    else:
+        forced = os.environ.get("LIBGL_ALWAYS_SOFTWARE", "")
+        render_node = os.path.isdir("/dev/dri") and any(n.startswith("renderD") for n in os.listdir("/dev/dri"))
+        software = forced not in ("", "0", "false") or not render_node
+    return "drawing without compositing (software GL)" if software else "in the engine's compositing mode"
+
+
 def main():
     host, minimal = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
@@ -271,7 +287,7 @@ def main():
         pass  # already there from an earlier run against the same stand-in
     sim_control("POST", "/config", {"freeDailyHits": 100000})
     results = {"product": [], "floor": []}
-    print(f"tap benchmark, {rounds} rounds alternating floor and product:")
+    print(f"tap benchmark, {rounds} rounds alternating floor and product, both {rendering()}:")
     for _ in range(rounds):
         for name, run in (("floor", lambda: floor_round(minimal)), ("product", lambda: product_round(host))):
             if only and name != only:

@@ -126,6 +126,21 @@ describe('TapScreen', () => {
     expect(p.onTap).toHaveBeenCalledWith(3);
   });
 
+  it("shows a press's new count in the pointer-down itself, and the engine's count once it renders", () => {
+    const p = props({ activeFingerCount: 2, activeMultiplier: 3 });
+    const view = renderEarningScreen(<TapScreen {...p} />);
+    const counter = screen.getByTestId('tap-remaining');
+    pointerDown();
+    expect(counter).toHaveTextContent('474');
+    view.rerender(<TapScreen {...p} localTaps={2} />);
+    expect(counter).toHaveTextContent('474');
+    // The engine's figure wins where it differs.
+    view.rerender(<TapScreen {...p} localTaps={4} />);
+    expect(counter).toHaveTextContent('468');
+    pointerDown({ isPrimary: false, pointerType: 'touch' });
+    expect(counter).toHaveTextContent('468');
+  });
+
   it('caps the pending figure at the available count and says when taps are being sent', () => {
     const p = props({ dashboard: freeDashboard('5'), localTaps: 9 });
     const view = renderEarningScreen(<TapScreen {...p} />);

@@ -1,6 +1,6 @@
 // The tap-to-earn tab: one large button with its energy ring and counters, and
 // a side column with the taps left, the active package and the active boosts.
-import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useRef, type PointerEvent } from 'react';
+import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, type PointerEvent } from 'react';
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
@@ -153,18 +153,28 @@ function TapButton({
     };
   }, []);
 
+  // The counter's text is written here, not rendered as a child: a press shows
+  // its new figure at once, in the pointer-down itself, and the render that
+  // follows confirms it (or corrects it, should the engine count otherwise).
+  const remainingRef = useRef<HTMLSpanElement>(null);
+  const remainingText = formatHits(values.remaining);
+  useLayoutEffect(() => {
+    showText(remainingRef.current, remainingText);
+  });
+
   const onPointerDown = useCallback(
     (event: PointerEvent<HTMLButtonElement>) => {
       // Only the primary pointer taps; the finger count comes from boosts, not touch points.
       if (!event.isPrimary) return;
       if (event.pointerType !== 'mouse') event.preventDefault();
       if (!values.canTap || values.shownAmount === 0n) return;
+      showText(remainingRef.current, formatHits(values.remaining - values.shownAmount));
       boxRef.current ??= event.currentTarget.getBoundingClientRect();
       const position = effectPosition(event.clientX, event.clientY, boxRef.current);
       effectsRef.current?.press(makeEffect(position, values.shownAmount, Date.now(), Math.random), comboText);
       onTap(values.tapsPerPress);
     },
-    [values.canTap, values.shownAmount, values.tapsPerPress, onTap, comboText],
+    [values.canTap, values.remaining, values.shownAmount, values.tapsPerPress, onTap, comboText],
   );
 
   const pendingShown = minHits(values.pendingHits, values.available);
@@ -188,9 +198,7 @@ function TapButton({
       <span className="tap-button__face">
         <img className="tap-button__logo" src="/logo.png" alt={cmsText('web.tap.ravelbloom')} draggable={false} />
         <span className="tap-button__status">{statusWord(values, frozen, premiumMode, cmsText)}</span>
-        <span className="tap-button__remaining" data-testid="tap-remaining">
-          {formatHits(values.remaining)}
-        </span>
+        <span ref={remainingRef} className="tap-button__remaining" data-testid="tap-remaining" />
         <span className="tap-button__caption">
           {premiumMode ? cmsText('web.tap.today_s_premium_taps_left') : cmsText('web.tap.free_taps_left')}
         </span>
@@ -202,6 +210,10 @@ function TapButton({
       </span>
     </button>
   );
+}
+
+function showText(element: HTMLElement | null, text: string) {
+  if (element && element.textContent !== text) element.textContent = text;
 }
 
 interface TapEffectsHandle {

@@ -15,6 +15,7 @@
 #include "platform/gtk/app_icon.h"
 #include "platform/gtk/first_paint_probe.h"
 #include "platform/gtk/missing_runtime.h"
+#include "platform/gtk/rendering_choice.h"
 #include "platform/gtk/script_channel.h"
 #include "platform/gtk/ui_scheme.h"
 
@@ -199,6 +200,7 @@ class GtkBackend final : public Backend, public WindowHost {
     webkit_settings_set_enable_media_stream(settings, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
+    apply_rendering_choice(settings);
   }
 
   void take_file_drops() {
