@@ -77,11 +77,11 @@ function fakeServices(options: FakeOptions = {}) {
   return { services, calls };
 }
 
-function renderShell(services: Services) {
+function renderShell(services: Services, layers: FrameLayers = defaultFrameLayers) {
   const queryClient = createTestQueryClient();
   render(
     <Providers services={services} queryClient={queryClient}>
-      <MainShell />
+      <MainShell layers={layers} />
     </Providers>,
   );
   return queryClient;
@@ -285,16 +285,12 @@ describe('session poll', () => {
       expect(screen.getByText('Ada L.')).toBeInTheDocument();
     }
   });
+
   it('re-renders nothing of the frame for a poll that changes nothing, and shows a changed user', async () => {
     const renamed = { ...USER, displayNickname: 'Ada B.' };
     const { services } = fakeServices({ me: [{ user: USER }, { user: USER }, { user: USER }, { user: renamed }] });
     const { layers, counter } = countingLayers();
-    const queryClient = createTestQueryClient();
-    render(
-      <Providers services={services} queryClient={queryClient}>
-        <MainShell layers={layers} />
-      </Providers>,
-    );
+    const queryClient = renderShell(services, layers);
     await screen.findByText('Ada L.');
     await waitFor(() => expect(services.client.me).toHaveBeenCalledTimes(2));
     const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
@@ -384,12 +380,7 @@ describe('tap presses in the frame', () => {
     window.localStorage.setItem('ravelbloom-web-active-tab', 'tap');
     const { services, batches } = tapServices();
     const { layers, counter } = countingLayers();
-    const queryClient = createTestQueryClient();
-    render(
-      <Providers services={services} queryClient={queryClient}>
-        <MainShell layers={layers} />
-      </Providers>,
-    );
+    renderShell(services, layers);
     // The tap screen's code loads on demand the first time the tab shows.
     await waitFor(() => expect(screen.getByTestId('tap-button')).toBeEnabled(), { timeout: 15_000 });
     const frameRenders = counter.frame;
