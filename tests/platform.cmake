@@ -12,3 +12,8 @@ add_test(NAME platform_includes_catches_strays
          COMMAND bash -c "out=$(\"$0\" \"$1\"); rc=$?; echo \"$out\"; [ $rc -eq 1 ] && \
 grep -q 'keyring/store.cpp:2:.*libsecret' <<<\"$out\" && grep -q 'bridge/channel.h:1:.*webkit2' <<<\"$out\" && \
 ! grep -q 'platform/gtk/backend.cpp' <<<\"$out\"" ${check} ${fixture})
+
+# How the web view draws on a machine without a GPU (header only, on WebKit's settings).
+rvb_add_test(rendering_choice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/rendering_choice_test.cpp
+  LIBS PkgConfig::RVB_WEBKIT)
+target_include_directories(rendering_choice_test PRIVATE ${CMAKE_SOURCE_DIR}/src)
