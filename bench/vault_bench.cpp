@@ -1,7 +1,8 @@
 // Opening the vault for a document (Argon2id key derivation, reading and
 // decrypting a vault file holding the two session tokens, loading the client
-// and reading both tokens) against the key derivation alone. Prints the ratio
-// of the medians measured in this one run.
+// and reading both tokens) against the key derivation alone: the first
+// document of a process, and a later one, which reuses the key derived for the
+// first. Prints the ratios of the medians measured in this one run.
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ Fixture& fixture() {
 }
 
 void BM_KeyDerivation(benchmark::State& state) {
-  const auto derive = keyring::make_vault_key_function(fixture().salt);
+  const auto derive = keyring::make_vault_key_function(fixture().salt, keyring::KeyReuse::derive_every_time);
   for (auto _ : state) {
     auto key = derive(kPassword);
     if (!key.ok()) state.SkipWithError("derivation failed");
@@ -56,20 +57,40 @@ void BM_KeyDerivation(benchmark::State& state) {
   }
 }
 
-void BM_OpenVaultForDocument(benchmark::State& state) {
-  auto service = keyring::install_vault({fixture().dir / "local", fixture().dir / "roaming"}).value();
+std::shared_ptr<vault::VaultService> new_service() {
+  return keyring::install_vault({fixture().dir / "local", fixture().dir / "roaming"}).value();
+}
+
+bool open_for_document(vault::VaultService& service) {
   const std::string& path = fixture().vault_path;
+  return service.open(path, kPassword).ok() && service.load_client(path, kClient).ok() &&
+         service.get_record(path, kClient, "ravelbloom_desktop_access_token").value().has_value() &&
+         service.get_record(path, kClient, "ravelbloom_desktop_refresh_token").value().has_value();
+}
+
+// The first document of a process: a new service, which has derived no key yet.
+void BM_OpenVaultForDocument(benchmark::State& state) {
   for (auto _ : state) {
-    const bool ok = service->open(path, kPassword).ok() && service->load_client(path, kClient).ok() &&
-                    service->get_record(path, kClient, "ravelbloom_desktop_access_token").value().has_value() &&
-                    service->get_record(path, kClient, "ravelbloom_desktop_refresh_token").value().has_value();
-    if (!ok) state.SkipWithError("open failed");
+    state.PauseTiming();
+    auto service = new_service();
+    state.ResumeTiming();
+    if (!open_for_document(*service)) state.SkipWithError("open failed");
+  }
+}
+
+// Every later document of the process.
+void BM_OpenVaultAgain(benchmark::State& state) {
+  auto service = new_service();
+  if (!open_for_document(*service)) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    if (!open_for_document(*service)) state.SkipWithError("open failed");
   }
 }
 
 // Medians over repetitions, so that a busy machine skews both sides alike.
 BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenVaultForDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenVaultAgain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
@@ -106,11 +127,13 @@ int main(int argc, char** argv) {
   const double open = reporter.medians["BM_OpenVaultForDocument"];
   const double derive_cpu = reporter.cpu_medians["BM_KeyDerivation"];
   const double open_cpu = reporter.cpu_medians["BM_OpenVaultForDocument"];
+  const double again_cpu = reporter.cpu_medians["BM_OpenVaultAgain"];
   if (derive > 0 && open > 0 && derive_cpu > 0) {
     std::printf("wall: key derivation %.1f ms, vault open for a document %.1f ms, ratio %.3f (target <= 1.25)\n",
                 derive, open, open / derive);
-    std::printf("cpu:  key derivation %.1f ms, vault open for a document %.1f ms, ratio %.3f (target <= 1.25)\n",
-                derive_cpu, open_cpu, open_cpu / derive_cpu);
+    std::printf("cpu:  key derivation %.1f ms, vault open for a document %.1f ms, ratio %.3f (target <= 1.25); "
+                "for a later document %.2f ms, ratio %.3f\n",
+                derive_cpu, open_cpu, open_cpu / derive_cpu, again_cpu, again_cpu / derive_cpu);
   }
   return 0;
 }

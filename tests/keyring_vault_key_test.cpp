@@ -101,6 +101,32 @@ TEST_F(KeyTest, SaltIsCreatedOnceAndReused) {
   EXPECT_NE(fresh.value(), first.value());
 }
 
+TEST_F(KeyTest, ARememberedKeyIsOnlyUsedForItsOwnSaltAndPassword) {
+  const auto remembering = keyring::make_vault_key_function(salt_);
+  const auto deriving = keyring::make_vault_key_function(salt_, keyring::KeyReuse::derive_every_time);
+  const std::string salt_a(32, 'a'), salt_b(32, 'b');
+  // Each step asks the remembering function after the one before it, so a
+  // stale remembered key would show as a mismatch with a fresh derivation.
+  const struct {
+    const std::string* salt;
+    const char* password;
+  } steps[] = {{&salt_a, "one"}, {&salt_a, "one"}, {&salt_a, "two"}, {&salt_b, "two"}, {&salt_b, "one"}, {&salt_a, "one"}};
+  std::vector<vault::SecretBytes> keys;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.password);
+    std::ofstream(salt_, std::ios::binary | std::ios::trunc) << *step.salt;
+    const auto remembered = remembering(step.password);
+    const auto derived = deriving(step.password);
+    ASSERT_TRUE(remembered.ok() && derived.ok());
+    EXPECT_EQ(remembered.value(), derived.value());
+    keys.push_back(remembered.value());
+  }
+  EXPECT_EQ(keys[0], keys[5]);
+  EXPECT_NE(keys[0], keys[2]);
+  EXPECT_NE(keys[2], keys[3]);
+  EXPECT_NE(keys[0], keys[4]);
+}
+
 TEST_F(KeyTest, SaltsOfTheWrongLengthAreSetAsideAndReplaced) {
   for (std::size_t size : {0, 31, 33}) {
     SCOPED_TRACE(size);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -231,6 +232,60 @@ TEST_F(VaultServiceTest, SaveReplacesTheFileAndLeavesNoTemporaryFiles) {
   const auto failed = service.save(nowhere);
   ASSERT_FALSE(failed.ok());
   EXPECT_TRUE(failed.error().starts_with("Could not save the vault: Could not write")) << failed.error();
+}
+
+TEST_F(VaultServiceTest, ASaveWritesOnlyWhenTheFileDoesNotHoldTheVaultYet) {
+  // A write replaces the file, so a written file has a new inode.
+  const auto inode = [&] {
+    struct stat st{};
+    return ::stat(path_.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  {
+    // First run: a vault opened from no file is written even when empty.
+    vault::VaultService first(sha256_key);
+    ASSERT_TRUE(first.open(path_, "pw").ok());
+    ASSERT_TRUE(first.create_client(path_, "c").ok());
+    ASSERT_TRUE(first.save_record(path_, "c", "k", Bytes{7}).ok());
+    ASSERT_TRUE(first.save(path_).ok());
+    ASSERT_TRUE(fs::exists(path_));
+    // Saved once; a second save without a change writes nothing.
+    const ino_t written = inode();
+    ASSERT_TRUE(first.save(path_).ok());
+    EXPECT_EQ(inode(), written);
+  }
+  using Step = std::function<void(vault::VaultService&)>;
+  const struct {
+    const char* name;
+    Step step;
+    bool writes;
+  } cases[] = {
+      {"nothing changed", [](vault::VaultService&) {}, false},
+      {"reading", [&](vault::VaultService& s) { ASSERT_EQ(s.get_record(path_, "c", "k").value(), Bytes{7}); }, false},
+      {"removing an absent record",
+       [&](vault::VaultService& s) { ASSERT_EQ(s.remove_record(path_, "c", "x").value(), std::nullopt); }, false},
+      {"storing a record", [&](vault::VaultService& s) { ASSERT_TRUE(s.save_record(path_, "c", "k", Bytes{7}).ok()); },
+       true},
+      {"removing a stored record",
+       [&](vault::VaultService& s) { ASSERT_EQ(s.remove_record(path_, "c", "k").value(), Bytes{7}); }, true},
+      {"creating the client again", [&](vault::VaultService& s) { ASSERT_TRUE(s.create_client(path_, "c").ok()); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts from the file holding record k = 7, read by a new service.
+    vault::VaultService service(sha256_key);
+    ASSERT_TRUE(service.open(path_, "pw").ok());
+    ASSERT_TRUE(service.load_client(path_, "c").ok());
+    const ino_t before = inode();
+    c.step(service);
+    ASSERT_TRUE(service.save(path_).ok());
+    EXPECT_EQ(inode() != before, c.writes);
+    if (c.writes) {
+      ASSERT_TRUE(service.create_client(path_, "c").ok());
+      ASSERT_TRUE(service.save_record(path_, "c", "k", Bytes{7}).ok());
+      ASSERT_TRUE(service.save(path_).ok());
+    }
+  }
 }
 
 TEST_F(VaultServiceTest, ConcurrentOperationsKeepEveryRecord) {

@@ -1,9 +1,12 @@
 #include "keyring/vault_key.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <argon2.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "platform/system_random.h"
@@ -27,6 +30,43 @@ rvb::Result<vault::Bytes> chacha20_random(std::size_t length) {
   if (!ok) return rvb::fail("the random generator failed");
   return out;
 }
+
+using Digest = std::array<std::uint8_t, 32>;
+
+// SHA-256 over the salt (always kSaltLength bytes) followed by the password:
+// what a remembered key was derived from, without keeping the password.
+std::optional<Digest> derivation_digest(std::span<const std::uint8_t> salt, std::string_view password) {
+  Digest digest{};
+  unsigned int length = 0;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+                  EVP_DigestUpdate(ctx, salt.data(), salt.size()) == 1 &&
+                  EVP_DigestUpdate(ctx, password.data(), password.size()) == 1 &&
+                  EVP_DigestFinal_ex(ctx, digest.data(), &length) == 1 && length == digest.size();
+  EVP_MD_CTX_free(ctx);
+  if (!ok) return std::nullopt;
+  return digest;
+}
+
+// The last key derived, shared by the worker threads that open vaults.
+class LastKey {
+ public:
+  std::optional<vault::SecretBytes> find(const Digest& digest) {
+    std::lock_guard lock(mutex_);
+    if (key_.empty() || CRYPTO_memcmp(digest.data(), digest_.data(), digest.size()) != 0) return std::nullopt;
+    return key_;
+  }
+  void keep(const Digest& digest, const vault::SecretBytes& key) {
+    std::lock_guard lock(mutex_);
+    digest_ = digest;
+    key_ = key;
+  }
+
+ private:
+  std::mutex mutex_;
+  Digest digest_{};
+  vault::SecretBytes key_;
+};
 
 }  // namespace
 
@@ -80,16 +120,24 @@ rvb::Result<vault::Bytes> read_or_create_salt(const std::filesystem::path& salt_
   return salt;
 }
 
-vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path) {
+vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path, KeyReuse reuse) {
   // Two opens at once must not each create a salt of their own.
   auto salt_lock = std::make_shared<std::mutex>();
-  return [salt_path = std::move(salt_path), salt_lock](std::string_view password) -> rvb::Result<vault::SecretBytes> {
+  auto last = reuse == KeyReuse::remember_last ? std::make_shared<LastKey>() : nullptr;
+  return [salt_path = std::move(salt_path), salt_lock,
+          last](std::string_view password) -> rvb::Result<vault::SecretBytes> {
     rvb::Result<vault::Bytes> salt = [&] {
       std::lock_guard lock(*salt_lock);
       return read_or_create_salt(salt_path);
     }();
     if (!salt) return rvb::fail(salt.error());
-    return argon2id(kVaultKeyParams, vault::as_bytes(password), salt.value());
+    const auto digest = last ? derivation_digest(salt.value(), password) : std::nullopt;
+    if (digest) {
+      if (auto known = last->find(*digest)) return std::move(*known);
+    }
+    auto key = argon2id(kVaultKeyParams, vault::as_bytes(password), salt.value());
+    if (key && digest) last->keep(*digest, key.value());
+    return key;
   };
 }
 

@@ -11,16 +11,26 @@ namespace vault {
 // One vault held in memory, with the key it was opened with.
 class OpenVault {
  public:
-  OpenVault(SecretBytes key, VaultState state) : key_(std::move(key)), state_(std::move(state)) {}
+  OpenVault(SecretBytes key, VaultState state, bool saved)
+      : key_(std::move(key)), state_(std::move(state)), saved_(saved) {}
 
   std::mutex mutex;
   const SecretBytes& key() const { return key_; }
-  VaultState& state() { return state_; }
+  const VaultState& state() const { return state_; }
+  // For a change: the file no longer holds what is in memory.
+  VaultState& changed_state() {
+    saved_ = false;
+    return state_;
+  }
   std::set<std::string>& loaded_clients() { return loaded_; }
+  // Whether the file holds exactly this vault (read from it, or written since).
+  bool saved() const { return saved_; }
+  void mark_saved() { saved_ = true; }
 
  private:
   SecretBytes key_;
   VaultState state_;
+  bool saved_;
   std::set<std::string> loaded_;
 };
 
@@ -34,9 +44,15 @@ rvb::Error open_error(const std::string& reason) {
 }
 
 // The client's store, if the client was created or loaded since the open.
-rvb::Result<Store*> loaded_store(OpenVault& vault, const std::string& client) {
+rvb::Result<const Store*> loaded_store(OpenVault& vault, const std::string& client) {
   if (!vault.loaded_clients().contains(client)) return rvb::fail("Client " + client + " is not loaded");
-  return &vault.state().clients[client];
+  return &vault.state().clients.at(client);
+}
+
+// The same, for a change to the store.
+rvb::Result<Store*> store_to_change(OpenVault& vault, const std::string& client) {
+  if (!vault.loaded_clients().contains(client)) return rvb::fail("Client " + client + " is not loaded");
+  return &vault.changed_state().clients[client];
 }
 
 }  // namespace
@@ -69,7 +85,8 @@ rvb::Result<void> VaultService::open(const std::string& snapshot_path, std::stri
     if (!decoded) return set_aside(snapshot_path);
     state = std::move(decoded.value());
   }
-  auto vault = std::make_shared<OpenVault>(std::move(key.value()), std::move(state));
+  const bool from_file = file.value().bytes.has_value();
+  auto vault = std::make_shared<OpenVault>(std::move(key.value()), std::move(state), from_file);
   std::lock_guard lock(mutex_);
   vaults_[snapshot_path] = std::move(vault);
   return {};
@@ -92,7 +109,7 @@ rvb::Result<void> VaultService::set_aside(const std::string& snapshot_path) {
 
 rvb::Result<void> VaultService::create_client(const std::string& snapshot_path, const std::string& client) {
   RVB_FIND_VAULT(vault, snapshot_path);
-  vault->state().clients[client].clear();
+  vault->changed_state().clients[client].clear();
   vault->loaded_clients().insert(client);
   return {};
 }
@@ -117,7 +134,7 @@ rvb::Result<std::optional<Bytes>> VaultService::get_record(const std::string& sn
 rvb::Result<void> VaultService::save_record(const std::string& snapshot_path, const std::string& client,
                                             const std::string& key, Bytes value) {
   RVB_FIND_VAULT(vault, snapshot_path);
-  auto store = loaded_store(*vault, client);
+  auto store = store_to_change(*vault, client);
   if (!store) return rvb::fail(store.error());
   (*store.value())[key] = secret_copy(value);
   wipe(value);
@@ -129,19 +146,24 @@ rvb::Result<std::optional<Bytes>> VaultService::remove_record(const std::string&
   RVB_FIND_VAULT(vault, snapshot_path);
   auto store = loaded_store(*vault, client);
   if (!store) return rvb::fail(store.error());
-  auto node = store.value()->extract(key);
-  if (node.empty()) return std::optional<Bytes>{};
+  if (!store.value()->contains(key)) return std::optional<Bytes>{};
+  auto node = store_to_change(*vault, client).value()->extract(key);
   return std::optional<Bytes>(Bytes(node.mapped().begin(), node.mapped().end()));
 }
 
 rvb::Result<void> VaultService::save(const std::string& snapshot_path) {
   RVB_FIND_VAULT(vault, snapshot_path);
+  // Nothing changed since the file was read or written: it already holds this
+  // vault (a sign-out with no session to clear saves nothing, for instance).
+  // Each write costs a key stretch and a sync to disk.
+  if (vault->saved()) return {};
   // The lock is held through the write so that saves reach the disk in order.
   auto file = encode_vault_file(vault->state(), vault->key());
   if (!file) return rvb::fail("Could not save the vault: " + file.error());
   if (auto written = replace_file_atomically(snapshot_path, file.value()); !written) {
     return rvb::fail("Could not save the vault: " + written.error());
   }
+  vault->mark_saved();
   return {};
 }
 

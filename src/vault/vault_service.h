@@ -63,7 +63,8 @@ class VaultService {
                                                   const std::string& key);
 
   // Writes the whole vault, encrypted with its key, to snapshot_path; the
-  // file is replaced atomically.
+  // file is replaced atomically. Writes nothing when the file already holds
+  // this vault: nothing changed since it was read from there or last written.
   rvb::Result<void> save(const std::string& snapshot_path);
 
  private:
