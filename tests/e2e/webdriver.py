@@ -79,7 +79,15 @@ class Session:
     def wait_for(self, script, timeout=30.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = self.execute(script)
+            try:
+                value = self.execute(script)
+            except WebDriverError as e:
+                # The page went on to its next document while the script ran
+                # (the main page sends a signed-out user to the sign-in page):
+                # ask the new document on the next round.
+                if "no such frame" not in str(e):
+                    raise
+                value = None
             if value:
                 return value
             time.sleep(0.1)
