@@ -245,33 +245,6 @@ describe('desktop store', () => {
     expect(count('vault_get_store_record')).toBe(2);
   });
 
-  it('an early open is the one the first reads use, and its failure reaches them', async () => {
-    const host = installVaultHost();
-    const count = (op: string) => host.calls.filter((c) => c.operation === op).length;
-    const stores = await loadStores();
-    stores.openSessionStoreEarly();
-    // A fresh profile: the client is created once the open is through.
-    await vi.waitFor(() => expect(count('vault_create_client')).toBe(1));
-    expect(count('vault_get_store_record')).toBe(0);
-    expect(await stores.webTokenStore.getAccessToken()).toBeNull();
-    expect(count('get_or_create_stronghold_password')).toBe(1);
-    expect(count('vault_open')).toBe(1);
-
-    const LOCKED = 'Could not read Stronghold password: the keyring is locked';
-    host.fail.get_or_create_stronghold_password = LOCKED;
-    const next = await loadStores();
-    next.openSessionStoreEarly();
-    await expect(next.webTokenStore.getAccessToken()).rejects.toThrow(new Error(LOCKED));
-    expect(count('get_or_create_stronghold_password')).toBe(2);
-
-    // Outside the host it does nothing.
-    removeHost();
-    const browser = await loadStores();
-    browser.openSessionStoreEarly();
-    expect(await browser.webTokenStore.getAccessToken()).toBeNull();
-    expect(count('get_or_create_stronghold_password')).toBe(2);
-  });
-
   it('a failed open fails the reads and clears of the document with its text; storing tokens asks again, once', async () => {
     const host = installVaultHost();
     const LOCKED = 'Could not read Stronghold password: Platform secure storage failure: the keyring is locked';

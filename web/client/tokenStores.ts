@@ -134,16 +134,6 @@ function desktopVault({ retryFailed = false } = {}): Promise<DesktopVault> {
   return desktopOpen;
 }
 
-/**
- * Starts this document's vault open now, inside the host. The main page and the
- * sign-in page read the session before anything else; opening while the page is
- * still being rendered lets the host's key work run beside the page's own. The
- * reads that follow share this open (and its failure, which they report).
- */
-export function openSessionStoreEarly(): void {
-  if (isHostMode()) desktopVault().catch(() => undefined);
-}
-
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();
 
