@@ -14,8 +14,8 @@
 
 namespace {
 
-bool automation_requested() {
-  const char* value = std::getenv("RVB_AUTOMATION");
+bool is_one(const char* name) {
+  const char* value = std::getenv(name);
   return value && std::strcmp(value, "1") == 0;
 }
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-  const gboolean automation = automation_requested() ? TRUE : FALSE;
+  const gboolean automation = is_one("RVB_AUTOMATION") ? TRUE : FALSE;
   WebKitWebContext* context = webkit_web_context_get_default();
   if (automation) webkit_web_context_set_automation_allowed(context, TRUE);
 
@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
   webkit_user_script_unref(probe);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", automation, nullptr));
-  webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                              TRUE);
-  rvb::platform::gtk::apply_rendering_choice(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  rvb::platform::gtk::apply_rendering_choice(settings);
+  if (is_one("RVB_REPORT_FIRST_PAINT")) rvb::platform::gtk::report_rendering(settings);
   if (automation) {
     g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
     // The end of the driver's session closes the window.

@@ -14,9 +14,10 @@ HOST_API (scripts/bench does all three):
 
     python3 bench/tap_bench.py <host binary> <minimal binary> [rounds]
 
-Both windows draw the same way (see src/platform/gtk/rendering_choice.h):
+Both windows make the same choice of drawing (src/platform/gtk/rendering_choice.h):
 without compositing on software GL, unless RVB_SOFTWARE_RENDERING=0 keeps
-the engine's compositing mode for comparison.
+the engine's compositing mode for comparison. Each window reports the way it
+drew (RVB_REPORT_FIRST_PAINT=1); the benchmark prints what they reported.
 """
 
 import os
@@ -191,9 +192,9 @@ def measure(session):
     }
 
 
-def product_round(binary):
+def product_round(binary, log_path):
     home = tempfile.mkdtemp(prefix="rvb-tap-bench-")
-    session = Session(binary, host_env(home))
+    session = Session(binary, host_env(home, RVB_REPORT_FIRST_PAINT="1"), log_path)
     try:
         try:
             session.get(ORIGIN + "/login")
@@ -217,8 +218,8 @@ def product_round(binary):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def floor_round(binary):
-    session = Session(binary, dict(os.environ))
+def floor_round(binary, log_path):
+    session = Session(binary, dict(os.environ, RVB_REPORT_FIRST_PAINT="1"), log_path)
     try:
         session.wait_for("return document.readyState === 'complete'")
         session.execute(FLOOR_PAGE)
@@ -265,16 +266,29 @@ def show(name, f, load):
           f"web process CPU {f['cpu']:.2f} s (script thread {f['script_cpu']:.2f} s)")
 
 
-def rendering():
-    """How both windows draw: the guess of platform/gtk/rendering_choice.h, or its override."""
-    choice = os.environ.get("RVB_SOFTWARE_RENDERING")
-    if choice in ("0", "1"):
-        software = choice == "1"
-    else:
-        forced = os.environ.get("LIBGL_ALWAYS_SOFTWARE", "")
-        render_node = os.path.isdir("/dev/dri") and any(n.startswith("renderD") for n in os.listdir("/dev/dri"))
-        software = forced not in ("", "0", "false") or not render_node
-    return "drawing without compositing (software GL)" if software else "in the engine's compositing mode"
+RENDERING_MARKER = "rvb-rendering "
+
+
+def reported_rendering(log_path):
+    """The way a window said it draws, from its output, or None if it said nothing."""
+    try:
+        with open(log_path, errors="replace") as f:
+            for line in f:
+                if line.startswith(RENDERING_MARKER):
+                    return line[len(RENDERING_MARKER):].strip()
+    except OSError:
+        pass
+    return None
+
+
+def rendering_summary(seen):
+    """One line on how the windows drew, from what each reported over its rounds."""
+    ways = set().union(*seen.values())
+    if len(ways) == 1 and all(seen.values()):
+        who = "both windows" if len(seen) > 1 else f"the {next(iter(seen))}"
+        return f"{who} drew: {next(iter(ways))}"
+    shown = "; ".join(f"{name} {', '.join(sorted(w)) or 'reported nothing'}" for name, w in seen.items())
+    return f"the windows did not report the same way of drawing: {shown}"
 
 
 def main():
@@ -287,19 +301,28 @@ def main():
         pass  # already there from an earlier run against the same stand-in
     sim_control("POST", "/config", {"freeDailyHits": 100000})
     results = {"product": [], "floor": []}
-    print(f"tap benchmark, {rounds} rounds alternating floor and product, both {rendering()}:")
+    seen = {"floor": set(), "product": set()}
+    print(f"tap benchmark, {rounds} rounds alternating floor and product:")
+    log = tempfile.NamedTemporaryFile(prefix="rvb-tap-bench-", suffix=".log", delete=False)
+    log.close()
     for _ in range(rounds):
-        for name, run in (("floor", lambda: floor_round(minimal)), ("product", lambda: product_round(host))):
+        for name, run in (("floor", floor_round), ("product", product_round)):
             if only and name != only:
                 continue
             load = load_average()
             try:
-                f = figures(run())
+                f = figures(run(minimal if name == "floor" else host, log.name))
             except Exception as error:  # a round lost to a busy machine; the others still count
                 print(f"  {name:7} load {load}: round failed: {type(error).__name__}: {str(error)[:200]}")
                 continue
+            finally:
+                way = reported_rendering(log.name)
+                if way:
+                    seen[name].add(way)
             results[name].append(f)
             show(name, f, load)
+    os.unlink(log.name)
+    print(f"  drawing: {rendering_summary({k: v for k, v in seen.items() if not only or k == only})}")
     if only:
         return
     if not results["product"] or not results["floor"]:

@@ -1,6 +1,6 @@
 // How the web view draws: the override switch and the software GL guess.
 // (WebKit's settings object needs a display, so its setter is seen by the
-// tap benchmark, which prints the way both windows drew.)
+// tap benchmark, which prints the way each window reported drawing.)
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,11 @@ TEST(RenderingChoice, TheSwitchOverridesTheGuess) {
 TEST(RenderingChoice, SoftwareGlAskedForIsSoftwareWhateverTheDevices) {
   ScopedEnv gl("LIBGL_ALWAYS_SOFTWARE", "1");
   EXPECT_TRUE(software_gl());
+}
+
+TEST(RenderingChoice, TheReportedWordFollowsThePolicy) {
+  EXPECT_STREQ(rendering_name(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER), "not-composited");
+  EXPECT_STREQ(rendering_name(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS), "composited");
 }
 
 }  // namespace

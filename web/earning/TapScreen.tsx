@@ -285,7 +285,11 @@ const TapEffects = memo(
             className="tap-effect"
             aria-hidden
           >
-            <span className="tap-effect__ripple" />
+            <span className="tap-effect__ripple">
+              <svg viewBox="0 0 48 48">
+                <circle cx="24" cy="24" r="23.5" />
+              </svg>
+            </span>
             <span className="tap-effect__particles">
               {PARTICLE_SLOTS.map((j) => (
                 <span key={j} className="tap-effect__particle" />

@@ -201,6 +201,7 @@ class GtkBackend final : public Backend, public WindowHost {
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
     apply_rendering_choice(settings);
+    if (options_.report_first_paint) report_rendering(settings);
   }
 
   void take_file_drops() {

@@ -13,6 +13,7 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace rvb::platform::gtk {
@@ -43,6 +44,21 @@ inline void apply_rendering_choice(WebKitSettings* settings) {
   if (draw_without_compositing()) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
+}
+
+/** How a view with these settings draws, in the word benchmarks read. */
+inline const char* rendering_name(WebKitHardwareAccelerationPolicy policy) {
+  return policy == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER ? "not-composited" : "composited";
+}
+
+/**
+ * Benchmark-only (beside the first-paint probe): one line on stdout saying how
+ * the view draws, read back from its settings, so a benchmark prints what each
+ * window did rather than guessing it again.
+ */
+inline void report_rendering(WebKitSettings* settings) {
+  std::printf("rvb-rendering %s\n", rendering_name(webkit_settings_get_hardware_acceleration_policy(settings)));
+  std::fflush(stdout);
 }
 
 }  // namespace rvb::platform::gtk
