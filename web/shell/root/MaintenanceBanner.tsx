@@ -48,7 +48,8 @@ export function MaintenanceBanner() {
     const check = async () => {
       try {
         const next = readStatus(await client.maintenanceStatus());
-        if (mounted) setState(next);
+        // An unchanged answer keeps the state object, so an idle poll re-renders nothing.
+        if (mounted) setState((shown) => (shown.enabled === next.enabled && shown.message === next.message ? shown : next));
       } catch {
         // Keep the last known state.
       }

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { Profiler } from 'react';
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { QueryClient, QueryClientProvider, focusManager } from '@tanstack/react-query';
 import { ServicesProvider } from '../services';
@@ -71,6 +72,43 @@ describe('MaintenanceBanner', () => {
     expect(maintenanceStatus).toHaveBeenCalledTimes(3);
     expect(screen.queryByRole('status')).not.toBeInTheDocument();
     expect(inset()).toBe('');
+  });
+
+  it('renders nothing again for polls whose answer is unchanged, shown or not', async () => {
+    const maintenanceStatus = vi
+      .fn()
+      .mockResolvedValueOnce({ enabled: false })
+      .mockResolvedValueOnce({ enabled: false, message: '' })
+      .mockResolvedValueOnce({ enabled: true, message: 'Back at 10:00' })
+      .mockResolvedValue({ enabled: true, message: 'Back at 10:00' });
+    let commits = 0;
+    render(
+      <ServicesProvider services={services({ maintenanceStatus })}>
+        <Profiler id="banner" onRender={() => (commits += 1)}>
+          <MaintenanceBanner />
+        </Profiler>
+      </ServicesProvider>,
+    );
+    await flush();
+    const afterFirst = commits;
+    await act(async () => vi.advanceTimersByTime(30_000));
+    await flush();
+    expect(maintenanceStatus).toHaveBeenCalledTimes(2);
+    expect(commits).toBe(afterFirst);
+
+    await act(async () => vi.advanceTimersByTime(30_000));
+    await flush();
+    expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
+    expect(commits).toBeGreaterThan(afterFirst);
+    // React may render the component once more before it bails out of an equal
+    // state; the polls after that commit nothing.
+    await act(async () => vi.advanceTimersByTime(30_000));
+    await flush();
+    const settled = commits;
+    await act(async () => vi.advanceTimersByTime(30_000));
+    await flush();
+    expect(maintenanceStatus).toHaveBeenCalledTimes(5);
+    expect(commits).toBe(settled);
   });
 });
 
