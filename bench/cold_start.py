@@ -23,11 +23,25 @@ import tempfile
 import time
 
 
+def _copy_if_present(src, dst):
+    try:
+        return shutil.copy2(src, dst)
+    except FileNotFoundError:
+        # The web view's storage journals come and go while the engine's
+        # processes of the signing-in run finish; one that is gone was not needed.
+        return dst
+
+
+def copy_home(template, home):
+    """Copies a signed-in home folder into `home` for one run."""
+    shutil.copytree(template, home, dirs_exist_ok=True, symlinks=True, copy_function=_copy_if_present)
+
+
 def first_paint_ms(binary, marker="rvb-first-paint ", home_template=None):
     """Milliseconds from the start to the probe's `marker` line, and to the navigation's start."""
     home = tempfile.mkdtemp(prefix="rvb-bench-")
     if home_template:
-        shutil.copytree(home_template, home, dirs_exist_ok=True, symlinks=True)
+        copy_home(home_template, home)
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
     env.update(HOME=home, RVB_REPORT_FIRST_PAINT="1")
     start = time.time() * 1000.0

@@ -22,7 +22,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cold_start import load_average, signed_in_home  # noqa: E402
+from cold_start import copy_home, load_average, signed_in_home  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from stand_in import sim_control  # noqa: E402
@@ -71,7 +71,7 @@ class Window:
     def __init__(self, binary, marker, home_template=None):
         self.home = tempfile.mkdtemp(prefix="rvb-idle-bench-")
         if home_template:
-            shutil.copytree(home_template, self.home, dirs_exist_ok=True, symlinks=True)
+            copy_home(home_template, self.home)
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env.update(HOME=self.home, RVB_REPORT_FIRST_PAINT="1")
         self.ready = threading.Event()
