@@ -82,6 +82,10 @@ describe('MaintenanceBanner', () => {
       .mockResolvedValueOnce({ enabled: true, message: 'Back at 10:00' })
       .mockResolvedValue({ enabled: true, message: 'Back at 10:00' });
     let commits = 0;
+    const nextPoll = async () => {
+      await act(async () => vi.advanceTimersByTime(30_000));
+      await flush();
+    };
     render(
       <ServicesProvider services={services({ maintenanceStatus })}>
         <Profiler id="banner" onRender={() => (commits += 1)}>
@@ -91,22 +95,18 @@ describe('MaintenanceBanner', () => {
     );
     await flush();
     const afterFirst = commits;
-    await act(async () => vi.advanceTimersByTime(30_000));
-    await flush();
+    await nextPoll();
     expect(maintenanceStatus).toHaveBeenCalledTimes(2);
     expect(commits).toBe(afterFirst);
 
-    await act(async () => vi.advanceTimersByTime(30_000));
-    await flush();
+    await nextPoll();
     expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
     expect(commits).toBeGreaterThan(afterFirst);
     // React may render the component once more before it bails out of an equal
     // state; the polls after that commit nothing.
-    await act(async () => vi.advanceTimersByTime(30_000));
-    await flush();
+    await nextPoll();
     const settled = commits;
-    await act(async () => vi.advanceTimersByTime(30_000));
-    await flush();
+    await nextPoll();
     expect(maintenanceStatus).toHaveBeenCalledTimes(5);
     expect(commits).toBe(settled);
   });
