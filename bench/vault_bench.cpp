@@ -48,10 +48,12 @@ Fixture& fixture() {
   return f;
 }
 
+// What every open did before keys were remembered: read the salt, derive.
 void BM_KeyDerivation(benchmark::State& state) {
-  const auto derive = keyring::make_vault_key_function(fixture().salt, keyring::KeyReuse::derive_every_time);
   for (auto _ : state) {
-    auto key = derive(kPassword);
+    auto salt = keyring::read_or_create_salt(fixture().salt);
+    auto key = salt ? keyring::argon2id(keyring::kVaultKeyParams, vault::as_bytes(kPassword), salt.value())
+                    : rvb::Result<vault::SecretBytes>(rvb::fail(salt.error()));
     if (!key.ok()) state.SkipWithError("derivation failed");
     benchmark::DoNotOptimize(key.value().data());
   }

@@ -103,7 +103,9 @@ TEST_F(KeyTest, SaltIsCreatedOnceAndReused) {
 
 TEST_F(KeyTest, ARememberedKeyIsOnlyUsedForItsOwnSaltAndPassword) {
   const auto remembering = keyring::make_vault_key_function(salt_);
-  const auto deriving = keyring::make_vault_key_function(salt_, keyring::KeyReuse::derive_every_time);
+  const auto deriving = [&](const std::string& password) {
+    return keyring::argon2id(keyring::kVaultKeyParams, vault::as_bytes(password), file_bytes(salt_));
+  };
   const std::string salt_a(32, 'a'), salt_b(32, 'b');
   // Each step asks the remembering function after the one before it, so a
   // stale remembered key would show as a mismatch with a fresh derivation.

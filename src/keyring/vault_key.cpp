@@ -1,6 +1,5 @@
 #include "keyring/vault_key.h"
 
-#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "platform/system_random.h"
 #include "vault/atomic_file.h"
+#include "vault/crypto.h"
 
 namespace keyring {
 namespace {
@@ -31,40 +31,28 @@ rvb::Result<vault::Bytes> chacha20_random(std::size_t length) {
   return out;
 }
 
-using Digest = std::array<std::uint8_t, 32>;
-
-// SHA-256 over the salt (always kSaltLength bytes) followed by the password:
-// what a remembered key was derived from, without keeping the password.
-std::optional<Digest> derivation_digest(std::span<const std::uint8_t> salt, std::string_view password) {
-  Digest digest{};
-  unsigned int length = 0;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
-                  EVP_DigestUpdate(ctx, salt.data(), salt.size()) == 1 &&
-                  EVP_DigestUpdate(ctx, password.data(), password.size()) == 1 &&
-                  EVP_DigestFinal_ex(ctx, digest.data(), &length) == 1 && length == digest.size();
-  EVP_MD_CTX_free(ctx);
-  if (!ok) return std::nullopt;
-  return digest;
-}
-
 // The last key derived, shared by the worker threads that open vaults.
+// It is found by a MAC of the password under the salt: what the key was
+// derived from, without keeping the password.
 class LastKey {
  public:
-  std::optional<vault::SecretBytes> find(const Digest& digest) {
+  std::optional<vault::SecretBytes> find(const vault::Bytes& source) {
     std::lock_guard lock(mutex_);
-    if (key_.empty() || CRYPTO_memcmp(digest.data(), digest_.data(), digest.size()) != 0) return std::nullopt;
+    if (key_.empty() || source.size() != source_.size() ||
+        CRYPTO_memcmp(source.data(), source_.data(), source.size()) != 0) {
+      return std::nullopt;
+    }
     return key_;
   }
-  void keep(const Digest& digest, const vault::SecretBytes& key) {
+  void keep(vault::Bytes source, const vault::SecretBytes& key) {
     std::lock_guard lock(mutex_);
-    digest_ = digest;
+    source_ = std::move(source);
     key_ = key;
   }
 
  private:
   std::mutex mutex_;
-  Digest digest_{};
+  vault::Bytes source_;
   vault::SecretBytes key_;
 };
 
@@ -120,10 +108,10 @@ rvb::Result<vault::Bytes> read_or_create_salt(const std::filesystem::path& salt_
   return salt;
 }
 
-vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path, KeyReuse reuse) {
+vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path) {
   // Two opens at once must not each create a salt of their own.
   auto salt_lock = std::make_shared<std::mutex>();
-  auto last = reuse == KeyReuse::remember_last ? std::make_shared<LastKey>() : nullptr;
+  auto last = std::make_shared<LastKey>();
   return [salt_path = std::move(salt_path), salt_lock,
           last](std::string_view password) -> rvb::Result<vault::SecretBytes> {
     rvb::Result<vault::Bytes> salt = [&] {
@@ -131,12 +119,12 @@ vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path, KeyR
       return read_or_create_salt(salt_path);
     }();
     if (!salt) return rvb::fail(salt.error());
-    const auto digest = last ? derivation_digest(salt.value(), password) : std::nullopt;
-    if (digest) {
-      if (auto known = last->find(*digest)) return std::move(*known);
+    auto source = vault::crypto::hmac_sha256(salt.value(), vault::as_bytes(password));
+    if (source) {
+      if (auto known = last->find(source.value())) return std::move(*known);
     }
     auto key = argon2id(kVaultKeyParams, vault::as_bytes(password), salt.value());
-    if (key && digest) last->keep(*digest, key.value());
+    if (key && source) last->keep(std::move(source.value()), key.value());
     return key;
   };
 }

@@ -33,17 +33,12 @@ rvb::Result<vault::SecretBytes> argon2id(const Argon2idParams& params, std::span
 // system's random source when it does not exist.
 rvb::Result<vault::Bytes> read_or_create_salt(const std::filesystem::path& salt_path);
 
-// Whether the key function keeps the last key it derived. Every document of
-// the window opens the vault with the same password and salt, and each
-// derivation costs tens of milliseconds of CPU and 19 MiB for the same 32
-// bytes. The open vault keeps its key in memory for the life of the process
-// anyway, so remembering it exposes nothing new.
-enum class KeyReuse { remember_last, derive_every_time };
-
 // The password-to-key function given to the vault service. It reads the salt
-// file on every call; a remembered key is used only for the same salt and
-// password.
-vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path,
-                                           KeyReuse reuse = KeyReuse::remember_last);
+// file on every call and keeps the last key it derived, used again only for
+// the same salt and password: every document of the window opens the vault
+// with both unchanged, and each derivation costs tens of milliseconds of CPU
+// and 19 MiB for the same 32 bytes. The open vault keeps its key in memory for
+// the life of the process anyway, so remembering it exposes nothing new.
+vault::KeyFunction make_vault_key_function(std::filesystem::path salt_path);
 
 }  // namespace keyring

@@ -51,8 +51,8 @@ rvb::Result<const Store*> loaded_store(OpenVault& vault, const std::string& clie
 
 // The same, for a change to the store.
 rvb::Result<Store*> store_to_change(OpenVault& vault, const std::string& client) {
-  if (!vault.loaded_clients().contains(client)) return rvb::fail("Client " + client + " is not loaded");
-  return &vault.changed_state().clients[client];
+  if (auto store = loaded_store(vault, client); !store) return rvb::fail(store.error());
+  return &vault.changed_state().clients.at(client);
 }
 
 }  // namespace
