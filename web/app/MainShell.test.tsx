@@ -12,6 +12,7 @@ import { createFakeClient } from '../test-support/fakeClient';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { Providers } from './Providers';
 import { MainShell } from './MainShell';
+import { startSessionRestore } from './startedRestore';
 import { defaultFrameLayers, type AppLockLayerProps, type FrameLayers } from './frameLayers';
 
 const USER = { id: 'u1', status: 'active', username: 'ada', displayNickname: 'Ada L.' };
@@ -147,6 +148,19 @@ describe('session restore', () => {
     expect(calls.indexOf(`route:${route}`)).toBeGreaterThan(calls.indexOf('clearTokens'));
     expect(screen.getByText('Redirecting to login...')).toBeInTheDocument();
     expect(console.warn).toHaveBeenCalledWith('Session restore failed:', expect.anything());
+  });
+
+  it('takes over the restore the page started before it loaded, once; a later mount restores for itself', async () => {
+    const { services } = fakeServices();
+    await startSessionRestore({ ...services, hash: '' });
+    renderShell(services);
+    expect(await screen.findByText('Ada L.')).toBeInTheDocument();
+    expect(services.tokenStore.getAccessToken).toHaveBeenCalledTimes(1);
+
+    cleanup();
+    renderShell(services);
+    expect(await screen.findByText('Ada L.')).toBeInTheDocument();
+    expect(services.tokenStore.getAccessToken).toHaveBeenCalledTimes(2);
   });
 
   it('treats a failing me call like a missing session', async () => {

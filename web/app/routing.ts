@@ -1,6 +1,6 @@
 // Start-up rules of the main page: where a visitor without a session goes, and
 // which tab a signed-in start opens.
-import { isTabKey, type TabKey } from '../shell/navigation';
+import { isTabKey, type TabKey } from '../shell/tabKeys';
 
 export const ACTIVE_TAB_STORAGE_KEY = 'ravelbloom-web-active-tab';
 

@@ -9,6 +9,7 @@ import { sessionStatusQueryOptions, sharedKeys, type QueryEnabled } from '../she
 import type { TapEngineStore } from '../earning/tapEngineState';
 import type { FrameLayers } from './frameLayers';
 import { forceSignOut, restoreSession, signOut, type SignedInUser } from './sessionFlows';
+import { takeStartedRestore } from './startedRestore';
 import { shouldForceSignOut } from './sessionRules';
 
 export interface SessionLifecycle {
@@ -70,7 +71,10 @@ export function useSessionLifecycle({ tapStore, layers, onSignedOut }: Lifecycle
   return { restoring, user, setUser: setUserState, locked, setLocked, enabled, signOut: runSignOut };
 }
 
-/** Restores the session once per mount; a failure goes to the sign-in or a public page. */
+/**
+ * Restores the session once per mount (taking over the one the page started,
+ * if any); a failure goes to the sign-in or a public page.
+ */
 function useSessionRestore(
   setUser: (user: SignedInUser | null) => void,
   setLocked: (locked: boolean) => void,
@@ -79,7 +83,8 @@ function useSessionRestore(
   const services = useServices();
   useEffect(() => {
     let alive = true;
-    void restoreSession({ ...services, hash: window.location.hash }).then((result) => {
+    const restore = takeStartedRestore() ?? restoreSession({ ...services, hash: window.location.hash });
+    void restore.then((result) => {
       if (!alive) return;
       if (result.user) {
         setUser(result.user);

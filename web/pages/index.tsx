@@ -1,5 +1,22 @@
-import { mountPage } from '../app/mountPage';
-import { MainShell } from '../app/MainShell';
-import { appFrameLayers } from '../app/appFrameLayers';
+// The main page restores the session before it loads the shell. A visitor
+// without a session goes on to the sign-in (or the public page the hash names)
+// without the shell's scripts running here at all; the restore's host requests
+// are answered at once instead of waiting behind those scripts. A signed-in
+// start then loads the shell, which takes over the finished restore.
+import { defaultServices } from '../app/defaultServices';
+import { startSessionRestore } from '../app/startedRestore';
+// The restoring card in the document is painted with the shell's styles.
+import '../shell/theme.css';
+import '../shell/shell.css';
 
-mountPage(<MainShell layers={appFrameLayers} />);
+const restore = startSessionRestore({ ...defaultServices, hash: window.location.hash });
+
+void restore.then((result) => {
+  if (!result.user) {
+    defaultServices.replaceRoute(result.route);
+    return;
+  }
+  import('../app/mainPage')
+    .then(({ mountMainPage }) => mountMainPage())
+    .catch((error: unknown) => console.error('The main page could not load:', error));
+});

@@ -15,27 +15,9 @@ import {
   Zap,
 } from 'lucide-react';
 import type { IconComponent } from './widgets/PageHeader';
+import { type TabKey } from './tabKeys';
 
-export const TAB_KEYS = [
-  'dashboard',
-  'tap',
-  'packages',
-  'boosts',
-  'tasks',
-  'referrals',
-  'wallet',
-  'history',
-  'notifications',
-  'updates',
-  'profile',
-  'settings',
-  'help',
-  'about',
-  'terms',
-  'privacy',
-] as const;
-
-export type TabKey = (typeof TAB_KEYS)[number];
+export { TAB_KEYS, isTabKey, type TabKey } from './tabKeys';
 
 export interface NavItem {
   key: TabKey;
@@ -89,10 +71,6 @@ export const NAV_ITEMS: readonly NavItem[] = [
   item('terms', 'Terms', FileText, 'Review the rules for using Ravelbloom.'),
   item('privacy', 'Privacy', ShieldCheck, 'Review how account and platform data is handled.'),
 ];
-
-export function isTabKey(value: string): value is TabKey {
-  return (TAB_KEYS as readonly string[]).includes(value);
-}
 
 export function navItem(key: TabKey): NavItem {
   return NAV_ITEMS.find((entry) => entry.key === key) as NavItem;

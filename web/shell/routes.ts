@@ -1,39 +1,13 @@
-// Programmatic navigation. Inside the desktop host every route change is a full
-// document load, so each page starts afresh and opens the vault itself; in a
-// plain browser the router decides how to get there.
+// The router as the screens reach it: the document router of documentRouter.ts,
+// which a test (or a future in-document router) can stand in for.
 import { createContext, useContext } from 'react';
-import { isHostMode } from '../client/hostBridge';
+import { documentRouter, type AppRouter } from './documentRouter';
 
-export interface AppRouter {
-  push(path: string): void;
-  replace(path: string): void;
-}
-
-/**
- * The UI's router. Every route of this UI is its own document, so the router
- * reaches another route by loading it; push keeps the current page in the
- * history, replace does not.
- */
-export const documentRouter: AppRouter = {
-  push: (path) => window.location.assign(path),
-  replace: (path) => window.location.replace(path),
-};
+export { documentRouter, pushAppRoute, replaceAppRoute, type AppRouter } from './documentRouter';
 
 /** Lets a test (or a future in-document router) stand in for the document router. */
 export const AppRouterContext = createContext<AppRouter>(documentRouter);
 
 export function useAppRouter(): AppRouter {
   return useContext(AppRouterContext);
-}
-
-/** Goes to a path of the UI, adding a history entry. */
-export function pushAppRoute(router: AppRouter, path: string): void {
-  if (isHostMode()) window.location.assign(path);
-  else router.push(path);
-}
-
-/** Goes to a path of the UI in place of the current history entry. */
-export function replaceAppRoute(router: AppRouter, path: string): void {
-  if (isHostMode()) window.location.replace(path);
-  else router.replace(path);
 }
