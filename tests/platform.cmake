@@ -17,3 +17,7 @@ grep -q 'keyring/store.cpp:2:.*libsecret' <<<\"$out\" && grep -q 'bridge/channel
 rvb_add_test(rendering_choice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/rendering_choice_test.cpp
   LIBS PkgConfig::RVB_WEBKIT)
 target_include_directories(rendering_choice_test PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+# What the window does when its page's process keeps ending (header only).
+rvb_add_test(page_recovery_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/page_recovery_test.cpp)
+target_include_directories(page_recovery_test PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -5,8 +5,10 @@ and of broken start-ups. Run by scripts/test-host-e2e inside xvfb-run."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -109,6 +111,85 @@ class WindowTest(HostTest):
             self.assertEqual(status, 101)
             self.assertIn("error while running Ravelbloom desktop app: the WebKitGTK web view runtime could not be found",
                           err)
+        finally:
+            if process.poll() is None:
+                process.kill()
+
+
+class OutputWatch:
+    """Collects a stream's lines in the background; wait_for blocks until one holds a text."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.changed:
+                self.lines.append(line)
+                self.changed.notify_all()
+
+    def count(self, text):
+        with self.changed:
+            return sum(text in line for line in self.lines)
+
+    def wait_for(self, text, times=1, timeout=60):
+        with self.changed:
+            if not self.changed.wait_for(lambda: sum(text in line for line in self.lines) >= times, timeout):
+                raise AssertionError(f"never saw {text!r} {times} time(s); last lines: {self.lines[-10:]}")
+
+
+def web_process_of(pid, other_than=None, timeout=60):
+    """The WebKit web process under the host, waiting for one that is not `other_than`."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for child in child_processes(pid):
+            try:
+                with open(f"/proc/{child}/comm") as f:
+                    name = f.read().strip()
+            except OSError:
+                continue
+            if name.startswith("WebKitWebProces") and child != other_than:
+                return child
+        time.sleep(0.1)
+    raise AssertionError("no (new) web process under the host")
+
+
+def child_processes(pid):
+    found = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                for child in f.read().split():
+                    found += [int(child)] + child_processes(int(child))
+    except OSError:
+        pass
+    return found
+
+
+class PageProcessTest(HostTest):
+    def test_a_page_process_that_ends_is_reloaded_and_one_that_keeps_ending_leaves_a_notice(self):
+        process = subprocess.Popen([BINARY], env=host_env(self.home, RVB_REPORT_FIRST_PAINT="1"),
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            # The host's own messages and the page's console (the probe's lines) both come on standard error.
+            out = err = OutputWatch(process.stdout)
+            out.wait_for("rvb-first-paint ")
+            web = web_process_of(process.pid)
+            # Three ends in a row: each time the page comes back in a new process and paints again.
+            for reload in range(1, 4):
+                os.kill(web, signal.SIGKILL)
+                err.wait_for("reloading the page", times=reload)
+                out.wait_for("rvb-first-paint ", times=1 + reload)
+                web = web_process_of(process.pid, other_than=web)
+            # A fourth within the minute: the notice, and no further reload.
+            os.kill(web, signal.SIGKILL)
+            err.wait_for("showing the stopped notice instead of reloading")
+            self.assertEqual(err.count("reloading the page"), 3)
+            self.assertIsNone(process.poll(), "the window stays open with the notice")
+            x11.request_close(x11.find_window("Ravelbloom"))
+            self.assertEqual(process.wait(timeout=30), 0)
         finally:
             if process.poll() is None:
                 process.kill()

@@ -18,6 +18,7 @@
 #include "platform/gtk/rendering_choice.h"
 #include "platform/gtk/script_channel.h"
 #include "platform/gtk/ui_scheme.h"
+#include "platform/page_recovery.h"
 
 namespace rvb::platform::gtk {
 namespace {
@@ -128,6 +129,7 @@ class GtkBackend final : public Backend, public WindowHost {
                      }), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), nullptr);
     g_signal_connect(view_, "scroll-event", G_CALLBACK(on_scroll), nullptr);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     // A script's window.close() or the end of an automation session closes the window.
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                        auto* backend = static_cast<GtkBackend*>(self);
@@ -204,6 +206,19 @@ class GtkBackend final : public Backend, public WindowHost {
     if (options_.report_first_paint) report_rendering(settings);
   }
 
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    auto* backend = static_cast<GtkBackend*>(self);
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "exceeded its memory limit";
+    if (backend->recovery_.reload_after_end(g_get_monotonic_time())) {
+      g_printerr("the page's process ended (%s); reloading the page\n", why);
+      webkit_web_view_reload(view);
+    } else {
+      g_printerr("the page's process ended (%s) again; showing the stopped notice instead of reloading\n", why);
+      webkit_web_view_load_html(view, kPageStoppedNotice, "about:blank");
+    }
+  }
+
   void take_file_drops() {
     // The web view stops being a drop target; the window takes the drop.
     gtk_drag_dest_unset(GTK_WIDGET(view_));
@@ -240,6 +255,7 @@ class GtkBackend final : public Backend, public WindowHost {
   GtkWidget* window_ = nullptr;
   gboolean automation_ = FALSE;
   bool report_console_ = false;
+  PageRecovery recovery_;
 };
 
 }  // namespace
