@@ -1,6 +1,6 @@
-// The main page starts restoring the session as its first script runs, while
-// the shell's own scripts are still loading; the shell takes that restore on
-// its first mount instead of starting one of its own.
+// The main page restores the session as its first script runs, before it loads
+// the shell; the shell takes that restore over on its first mount instead of
+// starting one of its own.
 import { restoreSession, type RestoreDeps, type RestoreResult } from './sessionFlows';
 
 let started: Promise<RestoreResult> | null = null;

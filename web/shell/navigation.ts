@@ -15,7 +15,7 @@ import {
   Zap,
 } from 'lucide-react';
 import type { IconComponent } from './widgets/PageHeader';
-import { type TabKey } from './tabKeys';
+import type { TabKey } from './tabKeys';
 
 export { TAB_KEYS, isTabKey, type TabKey } from './tabKeys';
 
