@@ -33,7 +33,7 @@ import urllib.error
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from webdriver import Session  # noqa: E402
-from test_host import ORIGIN, host_env  # noqa: E402
+from test_host import ORIGIN, descendants, host_env  # noqa: E402
 from stand_in import sim_control  # noqa: E402
 from test_update_notice import SIGN_IN  # noqa: E402
 
@@ -112,18 +112,6 @@ document.querySelector('button').addEventListener('pointerdown', (event) => {
 });
 return true;
 """
-
-
-def descendants(pid):
-    found = []
-    try:
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                for child in f.read().split():
-                    found += [int(child)] + descendants(int(child))
-    except OSError:
-        pass
-    return found
 
 
 def web_process(session):

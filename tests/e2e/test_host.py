@@ -144,7 +144,7 @@ def web_process_of(pid, other_than=None, timeout=60):
     """The WebKit web process under the host, waiting for one that is not `other_than`."""
     deadline = time.time() + timeout
     while time.time() < deadline:
-        for child in child_processes(pid):
+        for child in descendants(pid):
             try:
                 with open(f"/proc/{child}/comm") as f:
                     name = f.read().strip()
@@ -156,13 +156,14 @@ def web_process_of(pid, other_than=None, timeout=60):
     raise AssertionError("no (new) web process under the host")
 
 
-def child_processes(pid):
+def descendants(pid):
+    """Every process under `pid`, children first, from the kernel's child lists."""
     found = []
     try:
         for task in os.listdir(f"/proc/{pid}/task"):
             with open(f"/proc/{pid}/task/{task}/children") as f:
                 for child in f.read().split():
-                    found += [int(child)] + child_processes(int(child))
+                    found += [int(child)] + descendants(int(child))
     except OSError:
         pass
     return found
