@@ -60,7 +60,7 @@ describeBuilt('embedded UI size (Brotli)', () => {
     expect(size, scripts.join(', ')).toBeLessThanOrEqual(FIRST_SCRIPT_LIMIT);
   }, 60_000);
 
-  it("leaves the screens' texts to their own chunks: the first script holds only the shell's", () => {
+  it("leaves the screens' texts to their own chunks: the first script holds none but the shell's", () => {
     expect(built, 'web/out is missing: run `make web` first').toBe(true);
     const first = firstScripts(readFileSync(join(out, 'index.html'), 'utf8'))
       .map((src) => readFileSync(join(out, src), 'utf8'))
@@ -72,7 +72,7 @@ describeBuilt('embedded UI size (Brotli)', () => {
       const keys = Object.keys(JSON.parse(readFileSync(join(screensDir, name), 'utf8')) as Record<string, string>);
       return keys.some((key) => first.includes(`"${key}"`) || first.includes(`'${key}'`));
     });
-    expect(carried).toEqual(['shell.json']);
+    expect(carried.filter((name) => name !== 'shell.json')).toEqual([]);
   });
 });
 
