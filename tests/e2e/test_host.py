@@ -211,13 +211,26 @@ setTimeout(() => done({ ran: window.__rvbInjected === true, violated }), 300);
 
 
 class UiTest(HostTest):
+    def session(self, log_path=os.devnull):
+        """A session on the host once its own start (signed out) has settled on /login.
+
+        Navigating earlier races the main document, whose restore sends the
+        window on to /login and can cut the test's own navigation short."""
+        session = Session(BINARY, host_env(self.home), log_path)
+        try:
+            session.wait_for_url(ORIGIN + "/login")
+        except Exception:
+            session.close()
+            raise
+        return session
+
     def test_every_document_runs_under_its_policy_and_foreign_inline_scripts_are_refused(self):
         # One session per document: WebKit's automation loses track of a page
         # after several navigations in one session. The main document sends a
         # signed-out user on to /login, which the window test covers.
         log_path = os.path.join(self.home, "host.log")
         for route in DOCUMENTS[1:]:
-            session = Session(BINARY, host_env(self.home), log_path)
+            session = self.session(log_path)
             try:
                 session.get(ORIGIN + route)
                 # The theme bootstrap is an inline script: it only runs when its hash is in the policy.
@@ -242,7 +255,7 @@ class UiTest(HostTest):
                 session.close()
 
     def test_the_private_origin_is_secure_and_its_storage_persists(self):
-        session = Session(BINARY, host_env(self.home))
+        session = self.session()
         try:
             session.get(ORIGIN + "/about")
             session.wait_for(MOUNTED)
@@ -253,7 +266,7 @@ class UiTest(HostTest):
             self.assertEqual(facts, {"secure": True, "subtle": "function", "origin": ORIGIN, "session": "1"})
         finally:
             session.close()
-        session = Session(BINARY, host_env(self.home))
+        session = self.session()
         try:
             session.get(ORIGIN + "/about")
             self.assertEqual(session.wait_for("return localStorage.getItem('rvb-e2e')"), "kept")

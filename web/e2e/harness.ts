@@ -286,6 +286,21 @@ export async function routeOffline(context: BrowserContext, simUrl: string, chai
   );
 }
 
+const CLOSE_TIMEOUT_MS = 20_000;
+
+/** Waits for `work`, but no longer than `ms`. */
+async function withinTime(work: Promise<unknown> | undefined, ms: number): Promise<void> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const expired = new Promise<void>((done) => {
+    timer = setTimeout(() => {
+      console.warn(`e2e teardown: a close took over ${ms} ms; going on without it`);
+      done();
+    }, ms);
+  });
+  await Promise.race([Promise.resolve(work).then(() => undefined), expired]);
+  clearTimeout(timer);
+}
+
 /**
  * One stand-in and one browser for the calling test file, stopped after it. Tests that need a
  * clean slate call `env.sim.reset()` themselves.
@@ -310,8 +325,11 @@ export function useE2e(options: { seed?: boolean; chains?: boolean; extraRpc?: R
     };
   }, options.chains ? CHAIN_START_TIMEOUT_MS + 30_000 : undefined);
   afterAll(async () => {
-    for (const context of contexts) await context.close().catch(() => undefined);
-    await env.browser?.close().catch(() => undefined);
+    // Closing is bounded: on a busy machine a close once hung past the hook's
+    // time after every test of the file had passed. The stand-in is stopped
+    // (killed if need be) whatever the browser does.
+    await withinTime(Promise.all(contexts.map((context) => context.close().catch(() => undefined))), CLOSE_TIMEOUT_MS);
+    await withinTime(env.browser?.close().catch(() => undefined), CLOSE_TIMEOUT_MS);
     await env.sim?.stop();
   });
   return env;
