@@ -26,7 +26,7 @@ from cold_start import copy_home, load_average, signed_in_home  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from stand_in import sim_control  # noqa: E402
-from tap_bench import descendants  # noqa: E402
+from test_host import descendants  # noqa: E402
 
 TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
 # Start-up work (first fetches, the screen's chunk, the texts) is over by then.

@@ -33,7 +33,7 @@ import urllib.error
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from webdriver import Session  # noqa: E402
-from test_host import ORIGIN, descendants, host_env  # noqa: E402
+from test_host import ORIGIN, host_env, web_process_of  # noqa: E402
 from stand_in import sim_control  # noqa: E402
 from test_update_notice import SIGN_IN  # noqa: E402
 
@@ -115,14 +115,7 @@ return true;
 
 
 def web_process(session):
-    for pid in descendants(session.driver.pid):
-        try:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip().startswith("WebKitWebProces"):
-                    return pid
-        except OSError:
-            pass
-    raise RuntimeError("no web process found under the driver")
+    return web_process_of(session.driver.pid)
 
 
 def cpu_seconds(pid):
