@@ -45,7 +45,7 @@ web-browser:
 
 host: web
 	RVB_API_BASE_URL=$(HOST_API) RVB_WALLET_RELAY_URL=$(HOST_RELAY) RVB_CHAIN_RPC_URLS='$(HOST_CHAIN_RPC)' \
-	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVB_TEST_SWITCHES=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 sim:

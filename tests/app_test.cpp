@@ -26,6 +26,7 @@ class FakeHost : public platform::WindowHost {
   void add_user_script(std::string) override {}
   void add_message_handler(std::string, platform::MessageHandler) override {}
   std::string script_post_function(std::string_view) const override { return "() => 0"; }
+  void set_navigation_policy(platform::NavigationPolicy) override {}
   void post_to_main(std::function<void()> task) override { task(); }
   Result<void> open_uri(std::string_view) override { return {}; }
   std::string ui_origin() const override { return "ravelbloom-ui://app"; }

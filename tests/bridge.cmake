@@ -7,6 +7,7 @@ rvb_add_test(bridge_tests
     ${CMAKE_CURRENT_LIST_DIR}/bridge/operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bridge/vault_requests_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bridge/reply_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bridge/navigation_rule_test.cpp
   LIBS rvb_bridge_core rvb_bridge_reply)
 
 # The channel as an application service, with a recording window host.

@@ -4,6 +4,7 @@
 
 namespace rvb::app {
 
+#if RVB_TEST_SWITCHES
 HostSettings read_host_settings(const EnvLookup& env) {
   const auto is_set = [&](const char* name) { return env(name) != nullptr; };
   const auto is_one = [&](const char* name) {
@@ -13,6 +14,10 @@ HostSettings read_host_settings(const EnvLookup& env) {
   return HostSettings{is_set("RVB_DEVTOOLS"), is_set("RVB_LOG"), is_one("RVB_REPORT_FIRST_PAINT"),
                       is_one("RVB_AUTOMATION")};
 }
+#else
+// A build without the test switches reads nothing: the names are not in it.
+HostSettings read_host_settings(const EnvLookup&) { return HostSettings{}; }
+#endif
 
 void apply_host_settings(const HostSettings& settings, platform::BackendOptions& options) {
   options.developer_tools = settings.developer_tools;

@@ -1,5 +1,6 @@
 #pragma once
-// The development and test switches the host takes from its environment, read
+// The development and test switches the host takes from its environment (in
+// builds made with RVB_TEST_SWITCHES only; others read nothing), read
 // in one place so that no backend reads the environment itself.
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "bridge/bridge_service.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "bridge/capability_table.h"
 #include "bridge/dispatcher.h"
+#include "bridge/outside_urls.h"
 #include "bridge/request.h"
 #include "bridge/scripts.h"
 #include "bridge/worker_pool.h"
@@ -30,10 +32,43 @@ class WindowHostLoop : public MainLoop {
   platform::WindowHost& host_;
 };
 
-void send(platform::ScriptReply& reply, const Outcome& outcome) {
+// Answers may carry the vault password: the strings inside are overwritten
+// once the answer has been written out.
+void wipe_strings(nlohmann::json& value) {
+  if (value.is_string()) {
+    auto& s = value.get_ref<std::string&>();
+    OPENSSL_cleanse(s.data(), s.size());
+  } else if (value.is_structured()) {
+    for (auto& item : value) wipe_strings(item);
+  }
+}
+
+void send(platform::ScriptReply& reply, Outcome& outcome) {
   if (!outcome) return reply.reject(outcome.error());
   // Invalid UTF-8 in a string cannot reach the page as JSON; replace it rather than fail.
-  reply.resolve_json(outcome.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  std::string text = outcome.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  wipe_strings(outcome.value());
+  // The reply wipes its copy once delivered.
+  reply.resolve_json(std::move(text));
+}
+
+// The window's navigation rule, with the default handler for outside addresses.
+platform::NavigationPolicy navigation_policy(platform::WindowHost& host) {
+  return [&host](const platform::NavigationRequest& request) {
+    switch (decide_navigation(request)) {
+      case NavigationVerdict::load:
+        return true;
+      case NavigationVerdict::open_outside:
+        if (auto url = url_for_opener(request.uri)) {
+          // The address itself stays out of the log: it may carry a token.
+          if (!host.open_uri(url.value())) std::fputs("the default handler did not take a link\n", stderr);
+        }
+        return false;
+      case NavigationVerdict::refuse:
+        return false;
+    }
+    return false;
+  };
 }
 
 class BridgeService : public app::Service {
@@ -49,6 +84,7 @@ class BridgeService : public app::Service {
     platform::WindowHost& host = app.window_host();
     loop_ = std::make_unique<WindowHostLoop>(host);
     dispatcher_ = std::make_unique<Dispatcher>(make_capability(ports(app)));
+    host.set_navigation_policy(navigation_policy(host));
     host.add_user_script(bridge_script(host.script_post_function(kMessageChannel)));
     host.add_user_script(link_click_script());
     host.add_message_handler(std::string(kMessageChannel),

@@ -7,6 +7,7 @@
 
 #include "bridge/dispatcher.h"
 #include "bridge/host_operations.h"
+#include "bridge/outside_urls.h"
 #include "bridge/vault_operations.h"
 #include "vault/vault_service.h"
 
@@ -15,13 +16,22 @@ namespace {
 
 using VaultJob = Outcome (*)(vault::VaultService&, Args&);
 
-// Vault work (file I/O, key derivation) never runs on the main loop.
+// Vault work (file I/O, key derivation) never runs on the main loop. Each
+// operation acts only on the vault file of the data folder; another path is
+// refused before anything is read, renamed or written.
 Handler on_worker(std::shared_ptr<const HostPorts> ports, std::string name, VaultJob job) {
   return [ports, name = std::move(name), job](Args args, Reply reply) {
     std::shared_ptr<vault::VaultService> service = ports->vault ? ports->vault() : nullptr;
     if (!service) return reply(Error{"The vault service is not ready"});
     run_off_main(*ports->pool, *ports->loop, name,
-                 [service, job, args = std::move(args)]() mutable { return job(*service, args); }, std::move(reply));
+                 [service, job, data_dir = ports->app_data_dir(), args = std::move(args)]() mutable -> Outcome {
+                   if (!vault_path_in_scope(args.string("snapshotPath"), data_dir)) {
+                     args.wipe_string("password");
+                     return Error{std::string(kVaultOutOfScopeText)};
+                   }
+                   return job(*service, args);
+                 },
+                 std::move(reply));
   };
 }
 
@@ -65,9 +75,9 @@ Capability make_capability(HostPorts host) {
       {"opener_open_url", {{"url", ArgType::string}, {"with", ArgType::unsupported, Presence::optional}},
        Access::granted,
        [ports](Args args, Reply reply) {
-         const std::string& url = args.string("url");
-         if (!url_in_opener_scope(url)) return reply(Error{url_not_allowed_text(url)});
-         auto opened = ports->open_uri(url);
+         auto url = url_for_opener(args.string("url"));
+         if (!url) return reply(Error{url.error()});
+         auto opened = ports->open_uri(url.value());
          if (!opened) return reply(Error{opened.error()});
          reply(nlohmann::json(nullptr));
        }},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/path_style.h"
 
@@ -18,22 +20,20 @@ std::string join_paths(const std::vector<std::string>& parts) {
   return platform::join_paths(parts, platform::native_path_style());
 }
 
-bool url_in_opener_scope(std::string_view url) {
-  const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-  if (!clean) return false;
-  const auto colon = url.find(':');
-  if (colon == std::string_view::npos) return false;
-  std::string scheme(url.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  static constexpr std::array<std::string_view, 4> kSchemes{"http", "https", "mailto", "tel"};
-  if (std::find(kSchemes.begin(), kSchemes.end(), scheme) == kSchemes.end()) return false;
-  // A web address needs a host to go to.
-  if (scheme == "http" || scheme == "https") return url.substr(colon + 1, 2) == "//" && url.size() > colon + 3;
-  return url.size() > colon + 1;
-}
-
-std::string url_not_allowed_text(std::string_view url) {
-  return "Not allowed to open url " + std::string(url);
+bool vault_path_in_scope(const std::string& path, const std::string& app_data_dir) {
+  namespace fs = std::filesystem;
+  if (app_data_dir.empty()) return false;
+  const fs::path given(path);
+  if (!given.is_absolute() || given.filename() != fs::path(kVaultFileName)) return false;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(given.parent_path(), error);
+  if (error) return false;
+  const fs::path expected = fs::weakly_canonical(fs::path(app_data_dir), error);
+  if (error || folder != expected) return false;
+  // Whatever sits in the file's place must be a plain file (or nothing yet).
+  const auto status = fs::symlink_status(folder / kVaultFileName, error);
+  if (error && error != std::errc::no_such_file_or_directory) return false;
+  return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
 }
 
 }  // namespace rvb::bridge

@@ -20,10 +20,14 @@ Outcome resolve_directory(std::int64_t directory, const std::string& app_data_di
 // without doubling a separator at a seam; empty parts are skipped.
 std::string join_paths(const std::vector<std::string>& parts);
 
-// The opener's scope: http:, https:, mailto: and tel: URLs, and nothing that
-// carries control characters or blanks.
-bool url_in_opener_scope(std::string_view url);
+// The one vault file the vault operations may touch, in the application-data folder.
+inline constexpr std::string_view kVaultFileName = "ravelbloom-auth.stronghold";
+inline constexpr std::string_view kVaultOutOfScopeText =
+    "The vault can only be kept in the application's data folder";
 
-std::string url_not_allowed_text(std::string_view url);
+// Whether `path` names the vault file of `app_data_dir`: its folder is that
+// folder (after links, "." and ".." are resolved) and its name is the vault
+// file's. A link in the file's place is not followed, so it is refused.
+bool vault_path_in_scope(const std::string& path, const std::string& app_data_dir);
 
 }  // namespace rvb::bridge

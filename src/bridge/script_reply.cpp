@@ -1,6 +1,7 @@
 #include "bridge/script_reply.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 namespace rvb::bridge {
 
@@ -22,13 +23,22 @@ void OnceReply::reject(std::string message) {
   deliver(false, std::move(message));
 }
 
+namespace {
+
+void deliver_and_wipe(ReplyCarrier& carrier, bool ok, std::string& payload) {
+  carrier.deliver(ok, payload);
+  OPENSSL_cleanse(payload.data(), payload.size());
+}
+
+}  // namespace
+
 void OnceReply::deliver(bool ok, std::string payload) {
   std::unique_ptr<ReplyCarrier> carrier = std::move(carrier_);
-  if (!carrier) return;
-  if (std::this_thread::get_id() == main_thread_) return carrier->deliver(ok, std::move(payload));
+  if (!carrier) return OPENSSL_cleanse(payload.data(), payload.size());
+  if (std::this_thread::get_id() == main_thread_) return deliver_and_wipe(*carrier, ok, payload);
   // The carrier travels with the task, so it is used and released on the main loop.
   auto shared = std::shared_ptr<ReplyCarrier>(std::move(carrier));
-  post_([shared, ok, payload = std::move(payload)]() mutable { shared->deliver(ok, std::move(payload)); });
+  post_([shared, ok, payload = std::move(payload)]() mutable { deliver_and_wipe(*shared, ok, payload); });
 }
 
 }  // namespace rvb::bridge

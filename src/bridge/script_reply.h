@@ -21,8 +21,10 @@ namespace rvb::bridge {
 class ReplyCarrier {
  public:
   virtual ~ReplyCarrier() = default;
-  // ok: `payload` is one JSON value as text; otherwise the error message.
-  virtual void deliver(bool ok, std::string payload) = 0;
+  // ok: `payload` is one JSON value as text; otherwise the error message. The
+  // payload is overwritten after the call (it may hold the vault password), so
+  // a carrier that keeps it copies it.
+  virtual void deliver(bool ok, const std::string& payload) = 0;
 };
 
 using PostToMain = std::function<void(std::function<void()>)>;

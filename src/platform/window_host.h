@@ -49,6 +49,26 @@ class ScriptReply {
 
 using MessageHandler = std::function<void(ScriptMessage, std::shared_ptr<ScriptReply>)>;
 
+// Where a navigation would show its document.
+enum class NavigationTarget {
+  main_frame,  // it would replace the window's document
+  some_frame,  // the main frame or a subframe: the web view does not say which yet
+  new_window,  // a new window (target "_blank", window.open, a middle click)
+  download,    // the web view would save the answer to a file
+};
+
+// A navigation the web view is about to make, asked before anything is shown.
+struct NavigationRequest {
+  std::string uri;
+  NavigationTarget target = NavigationTarget::main_frame;
+  // A press of the user's (a link clicked, a form sent) started it.
+  bool user_initiated = false;
+};
+
+// Answers whether the web view may go on with the navigation; anything it does
+// instead (handing an address to the default handler) is the policy's own.
+using NavigationPolicy = std::function<bool(const NavigationRequest&)>;
+
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
@@ -69,6 +89,11 @@ class WindowHost {
   // value or rejects with an Error carrying the reply's message. Capture it
   // once at document start: page scripts that run later cannot replace it.
   virtual std::string script_post_function(std::string_view channel) const = 0;
+
+  // Every navigation of the window, its downloads and its new-window requests
+  // are asked of `policy` first. Without one the window loads only documents
+  // of the UI's origin. Call before the window is created.
+  virtual void set_navigation_policy(NavigationPolicy policy) = 0;
 
   // Runs `task` on the main loop. Safe from any thread.
   virtual void post_to_main(std::function<void()> task) = 0;

@@ -51,10 +51,12 @@ std::filesystem::path fresh_dir() {
 
 }  // namespace
 
-FakeHost::FakeHost() : dir(fresh_dir()), pool_(std::make_unique<WorkerPool>(2)) {
+FakeHost::FakeHost()
+    : dir(fresh_dir()), data_dir(dir / "example.ravelbloom.desktop"), pool_(std::make_unique<WorkerPool>(2)) {
+  std::filesystem::create_directories(data_dir);
   HostPorts ports;
   ports.version = "4.0.0";
-  ports.app_data_dir = [this] { return (dir / "example.ravelbloom.desktop").string(); };
+  ports.app_data_dir = [this] { return data_dir.string(); };
   ports.open_uri = [this](std::string_view uri) -> Result<void> {
     if (launcher_error) return Error{*launcher_error};
     opened_urls.emplace_back(uri);

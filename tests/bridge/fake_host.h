@@ -66,6 +66,10 @@ class FakeHost {
   std::vector<nlohmann::json> command_calls;
   std::shared_ptr<vault::VaultService> vault = fast_vault();
   std::filesystem::path dir;
+  // The application-data folder the host reports (made by the constructor);
+  // the vault operations act only on the vault file in it.
+  std::filesystem::path data_dir;
+  std::string vault_path() const { return (data_dir / "ravelbloom-auth.stronghold").string(); }
 
  private:
   std::unique_ptr<WorkerPool> pool_;

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "fake_host.h"
 #include "bridge/host_operations.h"
+#include "bridge/outside_urls.h"
 
 namespace rvb::bridge::testing {
 namespace {
@@ -56,39 +58,55 @@ TEST(Operations, JoinPaths) {
 
 TEST(Operations, OpenerLaunchesOnlyTheFourSchemes) {
   struct Case {
-    const char* url;
-    bool opens;
+    std::string url;
+    std::optional<std::string> opened;  // what the launcher gets; nullopt: refused
   };
+  const std::string longest = "https://example.com/" + std::string(kMaxOpenerUrlBytes - 20, 'a');
   const Case cases[] = {
-      {"https://example.com/path?q=1", true},
-      {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM/", true},
-      {"mailto:help@example.com", true},
-      {"tel:+15551234", true},
-      {"javascript:alert(1)", false},
-      {"file:///etc/passwd", false},
-      {"ravelbloom-ui://app/index.html", false},
-      {"ftp://example.com/", false},
-      {"https:example.com", false},
-      {"https://", false},
-      {"https://example.com/a b", false},
-      {"https://example.com/\n--flag", false},
-      {"mailto:", false},
-      {"example.com", false},
-      {"", false},
+      {"https://example.com/path?q=1", "https://example.com/path?q=1"},
+      {"http://example.com", "http://example.com"},
+      {"HTTPS://EXAMPLE.COM/", "HTTPS://EXAMPLE.COM/"},
+      {"mailto:help@example.com", "mailto:help@example.com"},
+      {"tel:+15551234", "tel:+15551234"},
+      // A mail program acts on more fields than the message's own.
+      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&Body=Text&CC=b@example.com&bcc=c@example.com#x",
+       "mailto:a@example.com?subject=Hi&Body=Text&CC=b@example.com&bcc=c@example.com"},
+      {"mailto:a@example.com?attachment=%2Fetc%2Fpasswd&att%61ch=x", "mailto:a@example.com"},
+      {"mailto:?subject=Hi&&body=", "mailto:?subject=Hi&body="},
+      {longest, longest},
+      {"javascript:alert(1)", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"ravelbloom-ui://app/index.html", std::nullopt},
+      {"ftp://example.com/", std::nullopt},
+      {"https:example.com", std::nullopt},
+      {"https://", std::nullopt},
+      {"https://example.com/a b", std::nullopt},
+      {"https://example.com/\n--flag", std::nullopt},
+      {"mailto:", std::nullopt},
+      {"example.com", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     FakeHost host;
     auto answer = host.call("opener_open_url", {{"url", c.url}});
-    if (c.opens) {
+    if (c.opened) {
       EXPECT_TRUE(answer.outcome.ok()) << c.url;
-      EXPECT_EQ(host.opened_urls, std::vector<std::string>{c.url});
+      EXPECT_EQ(host.opened_urls, std::vector<std::string>{*c.opened});
     } else {
       ASSERT_FALSE(answer.outcome.ok()) << c.url;
-      EXPECT_EQ(answer.outcome.error(), std::string("Not allowed to open url ") + c.url);
+      EXPECT_EQ(answer.outcome.error(), "Not allowed to open url " + c.url);
       EXPECT_TRUE(host.opened_urls.empty()) << c.url;
     }
   }
+}
+
+TEST(Operations, OpenerRefusesAnOverlongUrlWithoutRepeatingIt) {
+  FakeHost host;
+  const std::string url = "https://example.com/" + std::string(kMaxOpenerUrlBytes, 'a');
+  auto answer = host.call("opener_open_url", {{"url", url}});
+  ASSERT_FALSE(answer.outcome.ok());
+  EXPECT_EQ(answer.outcome.error(), "Not allowed to open a url longer than 8192 bytes");
+  EXPECT_TRUE(host.opened_urls.empty());
 }
 
 TEST(Operations, OpenerReportsTheLaunchersFailure) {

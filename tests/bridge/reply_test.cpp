@@ -35,9 +35,9 @@ class RecordingCarrier : public rvb::bridge::ReplyCarrier {
     record_.destroyed = true;
     record_.destroyed_on = std::this_thread::get_id();
   }
-  void deliver(bool ok, std::string payload) override {
+  void deliver(bool ok, const std::string& payload) override {
     std::lock_guard lock(record_.mutex);
-    record_.deliveries.push_back({ok, std::move(payload), std::this_thread::get_id()});
+    record_.deliveries.push_back({ok, payload, std::this_thread::get_id()});
   }
 
  private:

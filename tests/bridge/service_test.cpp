@@ -29,6 +29,7 @@ class RecordingHost : public platform::WindowHost {
   std::string script_post_function(std::string_view channel) const override {
     return "window.__platformPost_" + std::string(channel);
   }
+  void set_navigation_policy(platform::NavigationPolicy policy) override { navigation = std::move(policy); }
   void post_to_main(std::function<void()> task) override { posted.push_back(std::move(task)); }
   Result<void> open_uri(std::string_view uri) override {
     opened.emplace_back(uri);
@@ -46,6 +47,7 @@ class RecordingHost : public platform::WindowHost {
 
   std::vector<std::string> scripts, channels, opened;
   platform::MessageHandler handler;
+  platform::NavigationPolicy navigation;
   std::deque<std::function<void()>> posted;
 };
 
@@ -126,6 +128,22 @@ TEST_F(BridgeServiceTest, AnswersWithJsonTextOrTheErrorText) {
     backend.host.drain();
   }
   EXPECT_EQ(command->error, "Command get_or_create_stronghold_password not found");
+}
+
+TEST_F(BridgeServiceTest, TheWindowKeepsItsDocumentAndOutsideAddressesGoToTheDefaultHandler) {
+  using platform::NavigationTarget;
+  ASSERT_TRUE(backend.host.navigation) << "the service must install the navigation rule";
+  const auto asks = [&](std::string uri, NavigationTarget target, bool user = false) {
+    return backend.host.navigation(platform::NavigationRequest{std::move(uri), target, user});
+  };
+  EXPECT_TRUE(asks("ravelbloom-ui://app/login", NavigationTarget::main_frame));
+  EXPECT_FALSE(asks("https://ravelbloom.example/", NavigationTarget::main_frame));
+  EXPECT_FALSE(asks("https://ravelbloom.example/help", NavigationTarget::some_frame, true));
+  EXPECT_FALSE(asks("mailto:a@b.example?subject=Hi&attach=/etc/passwd", NavigationTarget::new_window));
+  EXPECT_FALSE(asks("file:///etc/passwd", NavigationTarget::main_frame));
+  EXPECT_EQ(backend.host.opened, (std::vector<std::string>{"https://ravelbloom.example/",
+                                                           "https://ravelbloom.example/help",
+                                                           "mailto:a@b.example?subject=Hi"}));
 }
 
 }  // namespace

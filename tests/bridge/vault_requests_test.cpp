@@ -6,9 +6,12 @@
 #include <openssl/sha.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
+#include <iterator>
 
 #include "fake_host.h"
+#include "bridge/host_operations.h"
 
 namespace rvb::bridge::testing {
 namespace {
@@ -26,7 +29,7 @@ void expect_ok(const Answer& a, const char* what) { EXPECT_TRUE(a.outcome.ok()) 
 
 TEST(VaultRequests, RecordSurvivesANewHostWithTheSamePassword) {
   FakeHost first;
-  const std::string path = (first.dir / "ravelbloom-auth.stronghold").string();
+  const std::string path = first.vault_path();
   const json token = json::array({0, 1, 127, 128, 255, 34, 92});
 
   expect_ok(first.call("vault_open", at(path, {{"password", kPassword}})), "open");
@@ -39,6 +42,7 @@ TEST(VaultRequests, RecordSurvivesANewHostWithTheSamePassword) {
   expect_ok(first.call("vault_save", at(path)), "save vault");
 
   FakeHost second;  // another process: nothing in memory, same file
+  second.data_dir = first.data_dir;
   expect_ok(second.call("vault_open", at(path, {{"password", kPassword}})), "reopen");
   expect_ok(second.call("vault_load_client", at(path, {{"client", "ravelbloom"}})), "load client");
   auto read = second.call("vault_get_store_record", at(path, {{"client", "ravelbloom"}, {"key", "ravelbloom_refresh"}}));
@@ -56,6 +60,7 @@ TEST(VaultRequests, RecordSurvivesANewHostWithTheSamePassword) {
   EXPECT_TRUE(again.outcome.value().is_null());
 
   FakeHost third;
+  third.data_dir = first.data_dir;
   auto wrong = third.call("vault_open", at(path, {{"password", std::string(64, 'b')}}));
   EXPECT_FALSE(wrong.outcome.ok()) << "another password must not open the vault";
 }
@@ -71,8 +76,14 @@ TEST(VaultRequests, AnswersComeInCompletionOrderOnTheMainLoop) {
     return key;
   });
   const auto main_thread = std::this_thread::get_id();
-  auto slow = host.send("vault_open", at((host.dir / "slow").string(), {{"password", "slow-password-slow-password-slow!"}}));
-  auto fast = host.send("vault_open", at((host.dir / "fast").string(), {{"password", kPassword}}));
+  // Two vaults: the data folder the host reports moves between the two requests.
+  const auto vault_in = [&](const char* folder) {
+    host.data_dir = host.dir / folder;
+    std::filesystem::create_directories(host.data_dir);
+    return host.vault_path();
+  };
+  auto slow = host.send("vault_open", at(vault_in("slow"), {{"password", "slow-password-slow-password-slow!"}}));
+  auto fast = host.send("vault_open", at(vault_in("fast"), {{"password", kPassword}}));
   EXPECT_FALSE(slow->has_value());
   EXPECT_FALSE(fast->has_value()) << "vault work must not run on the calling thread";
 
@@ -92,14 +103,76 @@ TEST(VaultRequests, FailuresOfTheServiceBecomeErrorAnswers) {
   host.vault = std::make_shared<vault::VaultService>([](std::string_view) -> Result<vault::SecretBytes> {
     throw std::runtime_error("derivation exploded");
   });
-  auto thrown = host.call("vault_open", at((host.dir / "v").string(), {{"password", kPassword}}));
+  auto thrown = host.call("vault_open", at(host.vault_path(), {{"password", kPassword}}));
   ASSERT_FALSE(thrown.outcome.ok());
   EXPECT_NE(thrown.outcome.error().find("vault_open"), std::string::npos) << thrown.outcome.error();
 
   host.vault = nullptr;
-  auto not_ready = host.call("vault_save", at((host.dir / "v").string()));
+  auto not_ready = host.call("vault_save", at(host.vault_path()));
   ASSERT_FALSE(not_ready.outcome.ok());
   EXPECT_EQ(not_ready.outcome.error(), "The vault service is not ready");
+}
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(VaultRequests, EveryOperationActsOnlyOnTheVaultFileOfTheDataFolder) {
+  namespace fs = std::filesystem;
+  FakeHost host;
+  const fs::path bashrc = host.dir / ".bashrc";
+  const std::string original = "export PATH=$HOME/bin:$PATH\n";
+  std::ofstream(bashrc, std::ios::binary) << original;
+  const fs::path elsewhere = host.dir / "other";
+  fs::create_directories(elsewhere);
+  // A link in the vault file's place points at the user's file.
+  FakeHost linked;
+  fs::create_symlink(bashrc, linked.vault_path());
+
+  const std::string data = host.data_dir.string();
+  const std::vector<std::string> refused{
+      bashrc.string(),
+      (elsewhere / "ravelbloom-auth.stronghold").string(),
+      data + "/../ravelbloom-auth.stronghold",
+      data + "/ravelbloom-auth.stronghold/",
+      data + "/stronghold-salt.txt",
+      "ravelbloom-auth.stronghold",
+      "example.ravelbloom.desktop/ravelbloom-auth.stronghold",
+  };
+  const std::vector<std::pair<std::string, json>> operations{
+      {"vault_open", {{"password", kPassword}}},
+      {"vault_create_client", {{"client", "c"}}},
+      {"vault_load_client", {{"client", "c"}}},
+      {"vault_get_store_record", {{"client", "c"}, {"key", "k"}}},
+      {"vault_save_store_record", {{"client", "c"}, {"key", "k"}, {"value", json::array({1})}}},
+      {"vault_remove_store_record", {{"client", "c"}, {"key", "k"}}},
+      {"vault_save", json::object()},
+  };
+  for (const auto& path : refused) {
+    for (const auto& [operation, args] : operations) {
+      auto answer = host.call(operation, at(path, args));
+      ASSERT_FALSE(answer.outcome.ok()) << operation << " " << path;
+      EXPECT_EQ(answer.outcome.error(), kVaultOutOfScopeText) << operation << " " << path;
+    }
+  }
+  for (const auto& [operation, args] : operations) {
+    auto answer = linked.call(operation, at(linked.vault_path(), args));
+    ASSERT_FALSE(answer.outcome.ok()) << operation << " through a link";
+    EXPECT_EQ(answer.outcome.error(), kVaultOutOfScopeText);
+  }
+  EXPECT_EQ(contents(bashrc), original) << "a file outside the data folder must stay byte for byte";
+  EXPECT_EQ(std::distance(fs::directory_iterator(host.dir), fs::directory_iterator()), 3)
+      << "nothing renamed or written beside it (.bashrc, other, the data folder)";
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(fs::is_empty(host.data_dir));
+
+  // The same file reached through "." and a doubled separator is the vault file.
+  const std::string spelled = data + "/./ravelbloom-auth.stronghold";
+  expect_ok(host.call("vault_open", at(spelled, {{"password", kPassword}})), "open");
+  expect_ok(host.call("vault_create_client", at(spelled, {{"client", "c"}})), "create");
+  expect_ok(host.call("vault_save", at(spelled)), "save");
+  EXPECT_TRUE(fs::is_regular_file(host.vault_path()));
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 #include "assets/catalog.h"
 #include "core/origin.h"
 #include "platform/gtk/app_icon.h"
+#if RVB_TEST_SWITCHES
 #include "platform/gtk/first_paint_probe.h"
+#endif
 #include "platform/gtk/missing_runtime.h"
+#include "platform/gtk/navigation_guard.h"
 #include "platform/gtk/rendering_choice.h"
 #include "platform/gtk/script_channel.h"
 #include "platform/gtk/ui_scheme.h"
@@ -39,6 +42,7 @@ void honour_inspector_switches_of_debug_builds_only(bool automation) {
   if (!automation) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
 }
 
+#if RVB_TEST_SWITCHES
 // "4.0.0" as major, minor, micro; missing or malformed parts are 0.
 std::array<guint64, 3> version_numbers(const std::string& version) {
   std::array<guint64, 3> out{};
@@ -51,6 +55,7 @@ std::array<guint64, 3> version_numbers(const std::string& version) {
   }
   return out;
 }
+#endif
 
 // Browser zoom hot keys (Ctrl with +, -, =, 0, and Ctrl with the wheel) are
 // swallowed before the web view sees them.
@@ -92,11 +97,14 @@ class GtkBackend final : public Backend, public WindowHost {
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_ui_scheme(context_, *options.assets);
     content_ = webkit_user_content_manager_new();
+    guard_downloads(context_, &navigation_policy_);
+#if RVB_TEST_SWITCHES
     if (options.automation) enable_automation();
     if (options.report_first_paint) {
       add_user_script(rvb::bench::kFirstPaintProbe);
       report_console_ = true;
     }
+#endif
   }
 
   WindowHost& window_host() override { return *this; }
@@ -108,6 +116,7 @@ class GtkBackend final : public Backend, public WindowHost {
     if (!view_) return fail("the web view could not be created");
     g_object_ref_sink(view_);
     configure_settings();
+    guard_navigation(view_, &navigation_policy_);
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(window_);
@@ -175,6 +184,8 @@ class GtkBackend final : public Backend, public WindowHost {
     return post_function_source(std::string(channel));
   }
 
+  void set_navigation_policy(NavigationPolicy policy) override { navigation_policy_ = std::move(policy); }
+
   void post_to_main(std::function<void()> task) override {
     g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), delete_task);
   }
@@ -197,13 +208,17 @@ class GtkBackend final : public Backend, public WindowHost {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, RVB_DEVELOPER_TOOLS && options_.developer_tools);
     // The page's console (and content policy reports) on stdout.
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings, report_console_ || options_.log_console);
-    webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, RVB_TEST_SWITCHES && (report_console_ || options_.log_console));
+    // Pages write to the clipboard on a press (copy buttons) but never read it:
+    // other programs' clipboard text (addresses, seed phrases) stays theirs.
+    webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
     webkit_settings_set_enable_media_stream(settings, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
     apply_rendering_choice(settings);
+#if RVB_TEST_SWITCHES
     if (options_.report_first_paint) report_rendering(settings);
+#endif
   }
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
@@ -228,6 +243,7 @@ class GtkBackend final : public Backend, public WindowHost {
                      options_.log_console ? this : nullptr);
   }
 
+#if RVB_TEST_SWITCHES
   // Test-only: lets WebKitWebDriver attach to our own view.
   void enable_automation() {
     automation_ = TRUE;
@@ -247,6 +263,7 @@ class GtkBackend final : public Backend, public WindowHost {
                                         }), self);
                      }), this);
   }
+#endif
 
   BackendOptions options_;
   WebKitWebContext* context_ = nullptr;
@@ -256,6 +273,7 @@ class GtkBackend final : public Backend, public WindowHost {
   gboolean automation_ = FALSE;
   bool report_console_ = false;
   PageRecovery recovery_;
+  NavigationPolicy navigation_policy_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+
 #include "bridge/script_reply.h"
 #include "core/origin.h"
 
@@ -46,7 +48,7 @@ class Carrier final : public bridge::ReplyCarrier {
     g_object_unref(js_);
   }
 
-  void deliver(bool ok, std::string payload) override {
+  void deliver(bool ok, const std::string& payload) override {
     if (ok) {
       JSCValue* value = jsc_value_new_from_json(js_, payload.c_str());
       webkit_script_message_reply_return_value(reply_, value);
@@ -67,6 +69,8 @@ std::string string_property(JSCValue* object, const char* name) {
   if (v && jsc_value_is_string(v)) {
     char* s = jsc_value_to_string(v);
     out = s;
+    // The body may carry the vault password; the bridge wipes its own copy.
+    explicit_bzero(s, std::strlen(s));
     g_free(s);
   }
   if (v) g_object_unref(v);
