@@ -167,7 +167,7 @@ class VaultAcrossProcessesTest(BridgeTest):
         first = self.open()
         written = self.value(first, """
           const dir = await bridge.invoke('path_resolve_directory', { directory: 14 });
-          const path = await bridge.invoke('path_join', { paths: [dir, 'bridge-e2e.stronghold'] });
+          const path = await bridge.invoke('path_join', { paths: [dir, 'ravelbloom-auth.stronghold'] });
           const password = await bridge.invoke('get_or_create_stronghold_password',
                                                { generatedPassword: 'a'.repeat(64) });
           await bridge.invoke('vault_open', { snapshotPath: path, password });
@@ -182,7 +182,7 @@ class VaultAcrossProcessesTest(BridgeTest):
         """ % json.dumps(TOKEN))
         data_dir = os.path.join(self.home, ".local", "share", IDENTIFIER)
         self.assertEqual(written["dir"], data_dir)
-        self.assertEqual(written["path"], data_dir + "/bridge-e2e.stronghold")
+        self.assertEqual(written["path"], data_dir + "/ravelbloom-auth.stronghold")
         self.assertEqual(written["version"], "4.0.0")
         self.assertIsInstance(written["missing"], str, "loading a client that was never created must fail")
         with open(written["path"], "rb") as f:

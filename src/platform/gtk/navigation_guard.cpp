@@ -26,7 +26,7 @@ bool user_initiated(WebKitNavigationAction* action) {
 
 // A navigation decision does not say which frame it is for (WebKitGTK has no
 // such flag), so it is asked as some_frame; the main frame is asked again when
-// its load starts or is redirected, and when its answer arrives.
+// its answer arrives (or its load fails), before anything of it is shown.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
   const auto* policy = static_cast<const NavigationPolicy*>(data);
@@ -73,19 +73,25 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   }
 }
 
-// The main frame's load has started (or was redirected) to an address it may
-// not show: stop it before anything of it is shown; the document stays.
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_REDIRECTED) return;
-  const char* uri = webkit_web_view_get_uri(view);
-  NavigationRequest request{uri ? uri : "", NavigationTarget::main_frame, false};
-  if (!allowed(static_cast<const NavigationPolicy*>(data), request)) webkit_web_view_stop_loading(view);
+// A load of another address that failed before its answer (a site that cannot
+// be reached) must not leave the engine's error page in the window; only the
+// main frame's loads fail here. One the policy already refused (at its answer)
+// or that was stopped is not asked again.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data) {
+  if (!failing_uri || origin_of(failing_uri) == kUiOrigin) return FALSE;
+  const bool refused = g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+                       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+  if (!refused) allowed(static_cast<const NavigationPolicy*>(data), {failing_uri, NavigationTarget::main_frame, false});
+  return TRUE;
 }
 
-// A refused or stopped load of another address must not leave the engine's
-// error page in the window.
-gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*, gpointer) {
-  return failing_uri && origin_of(failing_uri) != kUiOrigin ? TRUE : FALSE;
+// window.open asks for a new view without a new-window decision: none is made,
+// and the address goes to the policy as a new-window request.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  NavigationRequest request{uri_of(webkit_navigation_action_get_request(action)), NavigationTarget::new_window,
+                            user_initiated(action)};
+  allowed(static_cast<const NavigationPolicy*>(data), request);
+  return nullptr;
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
@@ -107,8 +113,8 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
 void guard_navigation(WebKitWebView* view, const NavigationPolicy* policy) {
   void* data = const_cast<NavigationPolicy*>(policy);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), data);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), data);
-  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), nullptr);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), data);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), data);
 }
 
 void guard_downloads(WebKitWebContext* context, const NavigationPolicy* policy) {
