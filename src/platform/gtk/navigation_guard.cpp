@@ -14,7 +14,9 @@ std::string uri_of(WebKitURIRequest* request) {
 
 bool allowed(const NavigationPolicy* policy, NavigationRequest request) {
   // Without a policy the window keeps to the UI's own documents.
-  if (!policy || !*policy) return origin_of(request.uri) == kUiOrigin || request.uri == "about:blank";
+  if (!policy || !*policy) {
+    return origin_of(request.uri) == kUiOrigin || request.uri == "about:blank" || request.uri == "about:srcdoc";
+  }
   return (*policy)(request);
 }
 
