@@ -9,6 +9,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,9 @@ DBGSYM = os.path.abspath(os.environ.get("RVB_DBGSYM_PACKAGE", ""))
 HOST_API = os.environ.get("HOST_API", "http://127.0.0.1:8787/api")
 SUDO = [] if os.geteuid() == 0 else ["sudo", "-n"]
 ICON_SIZES = [32, 128, 256]
+# What a test build reads and does: none of it may be in the program a user gets.
+TEST_SWITCH_NAMES = [b"RVB_AUTOMATION", b"RVB_LOG", b"RVB_REPORT_FIRST_PAINT", b"RVB_DEVTOOLS",
+                     b"webkit_web_context_set_automation_allowed", b"rvb-first-paint", b"rvb-rendering"]
 
 EXPECTED_FILES = sorted([
     "usr/bin/ravelbloom",
@@ -46,6 +50,31 @@ WATCHED = ["/usr/bin", "/usr/share/applications", "/usr/share/metainfo", "/usr/s
            "/usr/share/doc", "/usr/share/man/man1", "/usr/lib/debug", "/etc", "/var/lib/dpkg/info"]
 # Indexes the system's triggers rebuild for every package; not ours to remove.
 SYSTEM_CACHES = {"icon-theme.cache", "mimeinfo.cache"}
+
+
+def process_tree(root):
+    """The pid and the pids of all descendants (the web view's processes)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = set(), [root]
+    while todo:
+        pid = todo.pop()
+        found.add(pid)
+        todo += children.get(pid, [])
+    return found
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def run(*args, **kwargs):
@@ -196,6 +225,16 @@ class PackageContentsTest(unittest.TestCase):
         self.assertIn(origin.encode(), program)  # the content policy's connect-src
         self.assertNotIn(b"https://api.ravelbloom.example", program)
 
+    def test_program_holds_no_test_switch_and_has_control_flow_protection(self):
+        with open(self.path("usr/bin/ravelbloom"), "rb") as f:
+            program = f.read()
+        for name in TEST_SWITCH_NAMES:
+            self.assertNotIn(name, program)
+        # Built with -fcf-protection: indirect-branch landing pads throughout (the program's own
+        # marking is left unset by this Debian's C start files, which carry none).
+        code = run("objdump", "-d", "--no-show-raw-insn", self.path("usr/bin/ravelbloom")).stdout
+        self.assertGreater(code.count("endbr64"), 1000)
+
     def test_copyright_is_machine_readable_and_names_the_fonts_and_program_licences(self):
         with open(self.path("usr/share/doc/ravelbloom/copyright")) as f:
             text = f.read()
@@ -252,6 +291,10 @@ class InstalledPackageTest(unittest.TestCase):
         sim.control("DELETE", "/requests")
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env["HOME"] = self.home
+        # The switches of test builds, and WebKit's own inspector server: all ignored.
+        inspector = f"127.0.0.1:{free_port()}"
+        env.update(RVB_AUTOMATION="1", RVB_LOG="1", RVB_REPORT_FIRST_PAINT="1", RVB_DEVTOOLS="1",
+                   WEBKIT_INSPECTOR_SERVER=inspector, WEBKIT_INSPECTOR_HTTP_SERVER=inspector)
         log_path = os.path.join(self.home, "program.log")
         with open(log_path, "w") as log:
             process = subprocess.Popen(["/usr/bin/ravelbloom"], env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -274,6 +317,12 @@ class InstalledPackageTest(unittest.TestCase):
         while not sim.request_paths() and time.time() < deadline:
             time.sleep(0.5)
         self.assertNotEqual(sim.request_paths(), [], "the program sent the stand-in no request")
+        # Nothing listens for a remote inspector or a WebDriver session, and the page's console stays in.
+        listening = run("ss", "-Hltnp").stdout
+        self.assertNotIn(":" + inspector.split(":")[1] + " ", listening)
+        ours = process_tree(process.pid)
+        self.assertEqual([line for line in listening.splitlines()
+                          if ours & {int(p) for p in re.findall(r"pid=(\d+)", line)}], [])
 
         x11.request_close(window)
         try:
@@ -281,7 +330,10 @@ class InstalledPackageTest(unittest.TestCase):
         except subprocess.TimeoutExpired:
             self.fail("the program did not exit after its window was closed")
         with open(log_path) as f:
-            self.assertEqual(status, 0, f.read()[-2000:])
+            output = f.read()
+        self.assertEqual(status, 0, output[-2000:])
+        for marker in ("CONSOLE", "rvb-first-paint", "rvb-rendering"):
+            self.assertNotIn(marker, output)
         folders = [os.path.join(self.home, base, APP_ID) for base in (".local/share", ".local/state")]
         self.assertEqual([d for d in folders if not os.path.isdir(d)], [])
         return folders
