@@ -1,7 +1,5 @@
 // Ravelbloom desktop host: assembles the application and runs it.
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +8,7 @@
 #include "app/host_settings.h"
 #include "bridge/host_assembly.h"
 #include "platform/data_folders.h"
+#include "platform/files.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/xdg_folders.h"
 
@@ -47,7 +46,7 @@ rvb::Result<std::unique_ptr<rvb::platform::Backend>> make_backend(const rvb::app
 int main() {
   // Every file and folder the host and its web view processes create is for
   // this user alone, whatever umask the session set.
-  ::umask(077);
+  rvb::platform::keep_new_files_private();
   rvb::app::Builder builder;
   rvb::bridge::add_host_requests(builder);
   builder.startup_hook(rvb::bridge::startup_hook);

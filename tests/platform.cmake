@@ -11,6 +11,7 @@ set(fixture ${CMAKE_CURRENT_LIST_DIR}/fixtures/platform-includes)
 add_test(NAME platform_includes_catches_strays
          COMMAND bash -c "out=$(\"$0\" \"$1\"); rc=$?; echo \"$out\"; [ $rc -eq 1 ] && \
 grep -q 'keyring/store.cpp:2:.*libsecret' <<<\"$out\" && grep -q 'bridge/channel.h:1:.*webkit2' <<<\"$out\" && \
+grep -q 'vault/file.cpp:2:.*unistd' <<<\"$out\" && ! grep -q 'platform/posix/files.cpp' <<<\"$out\" && \
 ! grep -q 'platform/gtk/backend.cpp' <<<\"$out\"" ${check} ${fixture})
 
 # How the web view draws on a machine without a GPU (header only, on WebKit's settings).

@@ -2,6 +2,8 @@
 // system random source.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -55,6 +57,28 @@ TEST(DataFolders, CreatesPrivateFoldersOrFailsWithTheSystemsText) {
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(blocked.error(), std::make_error_code(std::errc::not_a_directory).message());
   std::filesystem::remove_all(root);
+}
+
+TEST(DataFolders, PrivateFoldersAreOwnerOnlyWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("rvb-private-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const mode_t old_mask = ::umask(0);
+  const fs::path nested = root / "a" / "b" / "example.ravelbloom.desktop";
+  ASSERT_TRUE(create_private_folder(nested).ok());
+  for (const fs::path& folder : {root / "a", root / "a" / "b", nested}) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  }
+  // An older folder open to others is narrowed; its contents stay.
+  const fs::path older = root / "older";
+  fs::create_directory(older);
+  fs::permissions(older, fs::perms::all);
+  std::ofstream(older / "keep") << "x";
+  ASSERT_TRUE(create_private_folder(older).ok());
+  EXPECT_EQ(fs::status(older).permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(older / "keep"));
+  ::umask(old_mask);
+  fs::remove_all(root);
 }
 
 

@@ -351,30 +351,11 @@ TEST_F(VaultServiceTest, StaleTemporariesOfInterruptedSavesAreRemovedAndNothingE
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 }
 
-TEST_F(VaultServiceTest, PrivateFoldersAreOwnerOnlyWhateverTheUmask) {
+TEST_F(VaultServiceTest, SavedFilesAreOwnerOnlyWhateverTheUmask) {
   const mode_t old_mask = ::umask(0);
-  const fs::path nested = dir_ / "a" / "b" / "example.ravelbloom.desktop";
-  ASSERT_TRUE(vault::create_private_folders(nested).ok());
-  for (const fs::path& folder : {dir_ / "a", dir_ / "a" / "b", nested}) {
-    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
-  }
-  // An older folder open to others is narrowed; its contents stay.
-  const fs::path older = dir_ / "older";
-  fs::create_directory(older);
-  fs::permissions(older, fs::perms::all);
-  std::ofstream(older / "keep") << "x";
-  ASSERT_TRUE(vault::create_private_folders(older).ok());
-  EXPECT_EQ(fs::status(older).permissions(), fs::perms::owner_all);
-  EXPECT_TRUE(fs::exists(older / "keep"));
-  // Saved files are owner-only too.
-  ASSERT_TRUE(vault::replace_file_atomically(nested / "file", Bytes{1}).ok());
-  EXPECT_EQ(fs::status(nested / "file").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(vault::replace_file_atomically(dir_ / "file", Bytes{1}).ok());
+  EXPECT_EQ(fs::status(dir_ / "file").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   ::umask(old_mask);
-
-  std::ofstream(dir_ / "plain") << "x";
-  const auto blocked = vault::create_private_folders(dir_ / "plain" / "sub");
-  ASSERT_FALSE(blocked.ok());
-  EXPECT_EQ(blocked.error(), "Not a directory");
 }
 
 }  // namespace

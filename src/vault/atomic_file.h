@@ -1,6 +1,7 @@
 #pragma once
-// Whole-file reads, crash-safe replacement of a file, setting a file aside,
-// and folders only their owner can enter.
+// The vault's files: whole-file reads with a size limit, crash-safe
+// replacement of a file, and setting a file aside. Written once for every
+// system over the platform's file calls (platform/files.h).
 
 #include <filesystem>
 #include <optional>
@@ -40,10 +41,5 @@ std::size_t remove_stale_temporaries(const std::filesystem::path& path);
 // Renames the file to "<name>.<label>-<UTC time>" beside it (never over an
 // existing file) and returns the new path. Nothing is deleted.
 rvb::Result<std::filesystem::path> set_file_aside(const std::filesystem::path& path, std::string_view label);
-
-// Creates the folder and its missing parents with mode 0700, whatever the
-// umask, and narrows the folder itself to 0700 when it already existed. Fails
-// with the operating system's error text alone.
-rvb::Result<void> create_private_folders(const std::filesystem::path& folder);
 
 }  // namespace vault

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "vault/atomic_file.h"
-
 namespace rvb::platform {
 namespace gtk {
 namespace {
@@ -38,12 +36,6 @@ Result<std::filesystem::path> resolve_xdg_cache(const std::string& identifier, c
 
 Result<DataFolders> resolve_data_folders(const std::string& identifier) {
   return gtk::resolve_xdg_folders(identifier, [](const char* name) { return std::getenv(name); });
-}
-
-// Mode 0700 whatever the umask: they hold the vault, its salt and the web
-// view's profile.
-Result<void> create_private_folder(const std::filesystem::path& folder) {
-  return vault::create_private_folders(folder);
 }
 
 }  // namespace rvb::platform

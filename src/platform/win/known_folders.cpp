@@ -42,6 +42,7 @@ Result<void> create_private_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return fail(error.message());
+  if (!std::filesystem::is_directory(folder, error)) return fail(std::system_category().message(ERROR_DIRECTORY));
   return {};
 }
 
