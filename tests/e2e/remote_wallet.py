@@ -8,7 +8,7 @@ import subprocess
 import threading
 import time
 
-from stand_in import ROOT
+from host import ROOT
 
 WALLET_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "remoteWallet.js")
 

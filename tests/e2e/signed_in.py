@@ -3,7 +3,7 @@ makes it, and a tab of the main page opened from its navigation."""
 
 import json
 
-from test_host import ORIGIN
+from host import ORIGIN
 
 DEMO_EMAIL = "demo@ravelbloom.example"
 DEMO_PASSWORD = "ravelbloom-demo"

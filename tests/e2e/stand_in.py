@@ -9,7 +9,8 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+from host import ROOT
+
 SIM_MAIN = os.path.join(ROOT, "service-sim", "dist", "src", "main.js")
 HOST_API = urllib.parse.urlsplit(os.environ.get("HOST_API", "http://127.0.0.1:8787/api"))
 SIM = f"{HOST_API.scheme}://{HOST_API.netloc}"

@@ -9,13 +9,10 @@ import tempfile
 import time
 import unittest
 
+from host import BINARY, IDENTIFIER, ORIGIN
 from stand_in import Sim
 from webdriver import Session
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BINARY = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"), "src", "ravelbloom")
-IDENTIFIER = "example.ravelbloom.desktop"
-ORIGIN = "ravelbloom-ui://app"
 EMAIL = "host-session@example.com"
 PASSWORD = "host-session-password"
 

@@ -13,102 +13,16 @@ import ssl
 import subprocess
 import tempfile
 import threading
-import time
 import unittest
 
-import webdriver
+from host import BINARY, IDENTIFIER, ORIGIN, PROBE, RUN, has_keyring, host_env, install_stand_in_launcher, read_lines
+from webdriver import Session
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"))
-BINARY = os.path.join(BUILD, "src", "ravelbloom")
-PROBE = os.path.join(BUILD, "tests", "ravelbloom-bridge-probe")
-IDENTIFIER = "example.ravelbloom.desktop"
-ORIGIN = "ravelbloom-ui://app"
 # A public page: it stays put while the test works in it (the main page would
 # move on to sign-in).
 PAGE = ORIGIN + "/help"
 
-# Runs `body` (an async function body using `bridge`) in the page and returns
-# {"value": …} or {"error": "<the rejection as the page saw it>"}.
-RUN = """
-const done = arguments[arguments.length - 1];
-const bridge = window.__RAVELBLOOM_BRIDGE__;
-(async () => { %s })().then(
-  (value) => done({ value: value === undefined ? null : value }),
-  (error) => done({ error: typeof error === 'string' ? error : 'not a string: ' + String(error) }));
-"""
-
 TOKEN = [0, 1, 2, 127, 128, 200, 255, 34, 92, 10]
-
-
-class Session(webdriver.Session):
-    """The shared WebDriver client, with extra capabilities and element clicks."""
-
-    def __init__(self, binary, env, log_path=os.devnull, **capabilities):
-        self.port = webdriver._free_port()
-        with open(log_path, "a") as log:
-            self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"],
-                                           env=dict(env, RVB_AUTOMATION="1"), stdout=log, stderr=subprocess.STDOUT)
-        self.base = f"http://127.0.0.1:{self.port}"
-        self._wait_for_driver()
-        always = dict(capabilities, **{"webkitgtk:browserOptions": {"binary": binary, "args": []}})
-        self.id = self._call("POST", "/session", {"capabilities": {"alwaysMatch": always}})["sessionId"]
-
-    def click(self, css):
-        element = self._call("POST", f"/session/{self.id}/element", {"using": "css selector", "value": css})
-        element_id = next(iter(element.values()))
-        self._call("POST", f"/session/{self.id}/element/{element_id}/click", {})
-
-
-def host_env(home, **extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-    env.update(HOME=home, **extra)
-    return env
-
-
-def has_keyring():
-    return os.environ.get("RVB_PRIVATE_KEYRING") == "1"
-
-
-def install_stand_in_launcher(home):
-    """Makes a recording script the desktop's default handler for web, mail and
-    telephone links, so that opening a URL starts no real browser."""
-    record = os.path.join(home, "opened-urls.txt")
-    script = os.path.join(home, "stand-in-browser")
-    with open(script, "w") as f:
-        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % record)
-    os.chmod(script, 0o755)
-    apps = os.path.join(home, ".local", "share", "applications")
-    os.makedirs(apps, exist_ok=True)
-    schemes = ["http", "https", "mailto", "tel"]
-    with open(os.path.join(apps, "rvb-stand-in.desktop"), "w") as f:
-        f.write("[Desktop Entry]\nType=Application\nName=Stand-in browser\n"
-                f"Exec={script} %u\nNoDisplay=true\n"
-                "MimeType=" + "".join(f"x-scheme-handler/{s};" for s in schemes) + "\n")
-    config = os.path.join(home, ".config")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "mimeapps.list"), "w") as f:
-        f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{s}=rvb-stand-in.desktop\n" for s in schemes))
-    return record
-
-
-def read_lines(path, count, timeout=15.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if os.path.exists(path):
-            with open(path) as f:
-                lines = f.read().splitlines()
-            if len(lines) >= count:
-                return lines
-        time.sleep(0.1)
-    return read_lines_now(path)
-
-
-def read_lines_now(path):
-    if not os.path.exists(path):
-        return []
-    with open(path) as f:
-        return f.read().splitlines()
 
 
 class BridgeTest(unittest.TestCase):

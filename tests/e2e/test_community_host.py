@@ -6,8 +6,8 @@ Needs the GStreamer plugins of scripts/install-deps and the Secret Service for t
 import time
 import unittest
 
-from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
-from test_host import BINARY, ORIGIN, HostTest, host_env
+from host import BINARY, ORIGIN, HostTest, host_env, install_stand_in_launcher, read_lines, read_lines_now
+from webdriver import Session
 from stand_in import SeededStandIn, sim_control
 from signed_in import open_tab, sign_in
 

@@ -4,50 +4,18 @@ and of broken start-ups. Run by scripts/test-host-e2e inside xvfb-run."""
 
 import os
 import re
-import shutil
 import signal
 import subprocess
-import tempfile
 import threading
 import time
 import unittest
 
 import x11
+from host import BINARY, IDENTIFIER, ORIGIN, HostTest, host_env
 from webdriver import Session
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BINARY = os.path.join(ROOT, os.environ.get("BUILD_DIR", "build"), "src", "ravelbloom")
-IDENTIFIER = "example.ravelbloom.desktop"
-ORIGIN = "ravelbloom-ui://app"
 DOCUMENTS = ["/", "/login", "/register", "/verify-email", "/resend-verification", "/forgot-password",
              "/reset-password", "/updates", "/help", "/about", "/privacy", "/terms", "/404", "/_not-found"]
-
-
-def host_env(home, **extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-    env.update({"HOME": home, "RVB_LOG": "1", **extra})
-    return env
-
-
-class HostTest(unittest.TestCase):
-    def setUp(self):
-        self.home = tempfile.mkdtemp(prefix="rvb-e2e-")
-
-    def tearDown(self):
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def start(self, **extra):
-        return subprocess.Popen([BINARY], env=host_env(self.home, **extra), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-
-    def finish(self, process, timeout=60):
-        try:
-            out, err = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            out, err = process.communicate()
-            self.fail(f"the host did not exit; stderr: {err}")
-        return process.returncode, out, err
 
 
 class WindowTest(HostTest):
@@ -230,6 +198,7 @@ class UiTest(HostTest):
         # signed-out user on to /login, which the window test covers.
         log_path = os.path.join(self.home, "host.log")
         for route in DOCUMENTS[1:]:
+            open(log_path, "w").close()  # each document's reports only: sessions append to the log
             session = self.session(log_path)
             try:
                 session.get(ORIGIN + route)

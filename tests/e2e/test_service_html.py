@@ -10,7 +10,7 @@ import os
 import time
 import unittest
 
-from test_host import BINARY, ORIGIN, ROOT, HostTest, host_env
+from host import BINARY, ORIGIN, ROOT, HostTest, host_env
 from stand_in import SIM, SeededStandIn, sim_control
 from webdriver import Session, WebDriverError
 

@@ -7,8 +7,8 @@ the UI and no second web view appears. Needs the Secret Service for the vault
 import time
 import unittest
 
-from test_bridge import Session, install_stand_in_launcher, read_lines, read_lines_now
-from test_host import BINARY, ORIGIN, HostTest, host_env
+from host import BINARY, ORIGIN, HostTest, host_env, install_stand_in_launcher, read_lines, read_lines_now
+from webdriver import Session
 from stand_in import SeededStandIn
 from signed_in import open_tab, sign_in
 

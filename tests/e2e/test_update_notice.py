@@ -10,9 +10,9 @@ import stat
 import time
 import unittest
 
-from test_host import BINARY, ORIGIN, HostTest, host_env
+from host import BINARY, ORIGIN, HostTest, host_env
 from stand_in import SeededStandIn, sim_control
-from signed_in import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN, sign_in  # noqa: F401 (the wallet test imports them from here)
+from signed_in import sign_in
 from webdriver import Session
 
 UPDATE_URL = "https://downloads.ravelbloom.example/Ravelbloom-Setup.exe"

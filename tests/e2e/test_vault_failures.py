@@ -17,9 +17,8 @@ import unittest
 
 import x11
 from stand_in import Sim
-from test_access_host import (BINARY, EMAIL, IDENTIFIER, ORIGIN, PASSWORD, SIGNED_IN_FRAME, READ_TOKENS,
-                              submit_sign_in)
-from test_bridge import host_env
+from host import BINARY, IDENTIFIER, ORIGIN, host_env
+from test_access_host import EMAIL, PASSWORD, SIGNED_IN_FRAME, READ_TOKENS, submit_sign_in
 from webdriver import Session
 
 TARGET = "stronghold-password.ravelbloom-desktop"

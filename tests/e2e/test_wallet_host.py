@@ -12,10 +12,10 @@ import time
 import unittest
 
 from remote_wallet import RemoteWallet
-from test_bridge import Session
-from test_host import BINARY, ORIGIN, HostTest, host_env
+from webdriver import Session
+from host import BINARY, ORIGIN, HostTest, host_env
 from stand_in import HOST_API, Sim, sim_control
-from test_update_notice import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
+from signed_in import DEMO_EMAIL, DEMO_PASSWORD, SIGN_IN
 
 RELAY_PORT = int(os.environ.get("RELAY_PORT", HOST_API.port + 1))
 CHAIN_PORTS = {56: int(os.environ.get("CHAIN56_PORT", HOST_API.port + 2)),

@@ -13,8 +13,8 @@ import subprocess
 import threading
 import unittest
 
-from test_bridge import RUN, Session, install_stand_in_launcher, read_lines
-from test_host import BINARY, IDENTIFIER, ORIGIN, HostTest, host_env
+from host import BINARY, IDENTIFIER, ORIGIN, RUN, HostTest, host_env, install_stand_in_launcher, read_lines
+from webdriver import Session
 from stand_in import SeededStandIn, sim_control
 from signed_in import open_tab, sign_in
 

@@ -21,17 +21,18 @@ class WebDriverError(Exception):
 
 
 class Session:
-    def __init__(self, binary, env, log_path=os.devnull):
+    def __init__(self, binary, env, log_path=os.devnull, **capabilities):
         self.port = _free_port()
         driver_env = dict(env, RVB_AUTOMATION="1")
-        # The driver starts the host, so the host's output (its console lines) lands in this log.
-        with open(log_path, "w") as log:
+        # The driver starts the host, so the host's output (its console lines) lands in this log;
+        # the sessions of one test append to it.
+        with open(log_path, "a") as log:
             self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=driver_env,
                                            stdout=log, stderr=subprocess.STDOUT)
         self.base = f"http://127.0.0.1:{self.port}"
         self._wait_for_driver()
-        caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary, "args": []}}}}
-        self.id = self._call("POST", "/session", caps)["sessionId"]
+        always = dict(capabilities, **{"webkitgtk:browserOptions": {"binary": binary, "args": []}})
+        self.id = self._call("POST", "/session", {"capabilities": {"alwaysMatch": always}})["sessionId"]
 
     def _wait_for_driver(self):
         deadline = time.time() + 30
@@ -52,6 +53,12 @@ class Session:
                 return json.loads(response.read() or b"{}").get("value")
         except urllib.error.HTTPError as e:
             raise WebDriverError(e.read().decode(errors="replace")) from None
+
+    def click(self, css):
+        """A real click at the element's centre, as the user's pointer makes it."""
+        element = self._call("POST", f"/session/{self.id}/element", {"using": "css selector", "value": css})
+        element_id = next(iter(element.values()))
+        self._call("POST", f"/session/{self.id}/element/{element_id}/click", {})
 
     def get(self, url):
         self._call("POST", f"/session/{self.id}/url", {"url": url})
