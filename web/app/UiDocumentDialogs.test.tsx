@@ -128,6 +128,24 @@ describe('UI documents from new-window links inside the host', () => {
     expect(formValues()).toEqual(FILLED);
   });
 
+  it('shows any new-window link to a UI document, here help with its built-in content when the service has none', async () => {
+    installFakeHost(EMPTY_VAULT);
+    service.route('GET /public/cms?locale=en&keys=help_page', { json: { items: [] } });
+    renderPage(
+      <>
+        <a href="/help" target="_blank" rel="noopener noreferrer">
+          Help
+        </a>
+        <UiDocumentDialogs />
+      </>,
+    );
+    const user = userEvent.setup({ delay: null });
+    await user.click(screen.getByRole('link', { name: 'Help' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Help' });
+    expect(await within(dialog).findByRole('heading', { name: 'Withdrawals' })).toBeTruthy();
+    expect(within(dialog).getByText(/daily tap amount, and reward\.$/)).toBeTruthy();
+  });
+
   it('in a browser leaves the link to open its new tab', async () => {
     const user = await openFilledForm();
     const defaults: boolean[] = [];
