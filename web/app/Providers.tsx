@@ -10,6 +10,7 @@ import { DesktopLinkNavigation } from '../shell/root/DesktopLinkNavigation';
 import { MaintenanceBanner } from '../shell/root/MaintenanceBanner';
 import { ResumeRefresher } from '../shell/root/ResumeRefresher';
 import { SessionKeepAlive } from '../shell/root/SessionKeepAlive';
+import { UiDocumentDialogs } from './UiDocumentDialogs';
 
 export interface ProvidersProps {
   services: Services;
@@ -30,6 +31,7 @@ export function Providers({ services, queryClient, children }: ProvidersProps) {
           <SessionKeepAlive />
           {children}
           <MaintenanceBanner />
+          <UiDocumentDialogs />
         </QueryClientProvider>
       </ServicesProvider>
     </ThemeProvider>

@@ -2,24 +2,25 @@
 // on Ethereum and does not know BNB Smart Chain, so the dialog adds and switches the chain,
 // has the authorization signed and sends the token transfer; the stand-in confirms it from the
 // chain and the open payments are read again. A refusal sends nothing; an intent with no chain
-// cannot be paid.
+// cannot be paid. A failed transfer was asked of the wallet once, and the next press asks once more.
 import { beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { signInByApi, useE2e } from './harness';
 import { buildPaymentHarness, PAYMENT_HARNESS_PATH } from './paymentPages';
-import { installTestWallet, TEST_WALLET_INFO } from './testWallet';
+import { installTestWallet, TEST_WALLET_INFO, type TestWallet, type TestWalletOptions, type WalletError } from './testWallet';
 
 const env = useE2e({ chains: true });
 const PAYMENT_METHODS = ['wallet_switchEthereumChain', 'wallet_addEthereumChain', 'personal_sign', 'eth_sendTransaction'];
 beforeAll(() => buildPaymentHarness(), 300_000);
 
-async function openPaymentDialog(accountIndex: number, intentId: string) {
+async function openPaymentDialog(accountIndex: number, intentId: string, options: Pick<TestWalletOptions, 'walletSendTransaction'> = {}) {
   const { context, page } = await env.newPage();
   const wallet = await installTestWallet(context, {
     account: env.chains.accounts[accountIndex],
     chains: env.chains.chains,
     initialChainId: 1,
     knownChainIds: [1],
+    ...options,
   });
   await page.goto(env.sim.page('/login'));
   await signInByApi(page);
@@ -113,5 +114,41 @@ describe('paying on the local chain', () => {
     await page.waitForURL(/\/login$/);
     expect(wallet.calls.some((call) => call.method === 'wallet_revokePermissions')).toBe(true);
     expect(await walletCookie()).not.toContain(wallet.address.toLowerCase());
+  });
+});
+
+const INSUFFICIENT_FUNDS: WalletError = { code: -32000, message: 'insufficient funds for gas * price + value' };
+const UNSUPPORTED: WalletError = { code: 4200, message: 'The method "eth_sendTransaction" is not supported by this wallet.' };
+const BALANCE_TEXT = 'Your wallet does not have enough balance to complete this payment.';
+const GENERIC_TEXT = 'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
+const sends = (wallet: TestWallet) => wallet.calls.map((call) => call.method).filter((m) => m === 'eth_sendTransaction' || m === 'wallet_sendTransaction');
+
+describe('one send per press of "Pay Now"', () => {
+  test.each([
+    ['-32000 insufficient funds, from a wallet without wallet_sendTransaction (4200)', 4, '2.75', 'unsupported', INSUFFICIENT_FUNDS, BALANCE_TEXT],
+    ['-32000 insufficient funds, from a wallet that would send again through wallet_sendTransaction', 5, '6.5', 'sends', INSUFFICIENT_FUNDS, BALANCE_TEXT],
+    ['4200 for eth_sendTransaction itself', 6, '8.125', 'sends', UNSUPPORTED, GENERIC_TEXT],
+  ] as const)('%s: one send and its text; the next press sends once more and pays', async (_name, account, amount, walletSendTransaction, failure, text) => {
+    const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: amount });
+    const { page, wallet, dialog } = await openPaymentDialog(account, intent.id, { walletSendTransaction });
+    await connectTestWallet(page);
+    wallet.fail('eth_sendTransaction', failure);
+    await env.sim.clearRequests();
+
+    await dialog.getByRole('button', { name: 'Pay Now' }).click();
+    expect(await dialog.getByRole('alert').textContent({ timeout: 30_000 })).toBe(text);
+    expect(sends(wallet)).toEqual(['eth_sendTransaction']);
+    expect(wallet.sentTransactions).toEqual([]);
+    expect((await env.sim.requests()).some((r) => r.path === `/purchase/${intent.id}/submit`)).toBe(false);
+    expect((await env.sim.paymentIntent(intent.id)).status).toBe('pending');
+
+    wallet.allow('eth_sendTransaction');
+    await dialog.getByRole('button', { name: 'Pay Now' }).click();
+    await dialog.waitFor({ state: 'detached', timeout: 60_000 });
+    expect(sends(wallet)).toEqual(['eth_sendTransaction', 'eth_sendTransaction']);
+    expect(wallet.sentTransactions).toHaveLength(1);
+    const settled = await env.sim.settledPaymentIntent(intent.id);
+    expect(settled.status).toBe('confirmed');
+    expect(settled.submittedTxHash).toBe(wallet.sentTransactions[0].toLowerCase());
   });
 });

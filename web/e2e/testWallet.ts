@@ -11,6 +11,7 @@
 //   });
 //   await page.goto(env.sim.page('/'));
 //   wallet.refuse('personal_sign');   // the next signature requests are refused with 4001
+//   wallet.fail('eth_sendTransaction', { code: -32000, message: 'insufficient funds for gas * price + value' })
 //   wallet.calls / wallet.sentTransactions / wallet.chainId   // what the page asked for
 //
 // The page side (installed before any script of the page runs) is a provider object announced
@@ -38,6 +39,11 @@ export interface TestWalletOptions {
   knownChainIds?: number[];
   /** Connected from the start, as a wallet that already granted the site (default false). */
   connected?: boolean;
+  /**
+   * What `wallet_sendTransaction` does: "unsupported" answers 4200 as most injected wallets do
+   * (default); "sends" treats it as a second transfer prompt that the user approves.
+   */
+  walletSendTransaction?: 'unsupported' | 'sends';
 }
 
 export interface WalletCall { method: string; params: unknown }
@@ -46,6 +52,7 @@ type Envelope = { result: unknown; events?: { name: string; data: unknown }[] } 
 
 const rejected = (message = 'User rejected the request.'): WalletError => ({ code: 4001, message });
 const unauthorized = (): WalletError => ({ code: 4100, message: 'The requested account has not been authorized by the user.' });
+const unsupported = (method: string): WalletError => ({ code: 4200, message: `The method "${method}" is not supported by this wallet.` });
 const hex = (n: number) => `0x${n.toString(16)}`;
 
 export class TestWallet {
@@ -57,7 +64,7 @@ export class TestWallet {
   chainId: number;
   connected: boolean;
   private readonly known: Set<number>;
-  private readonly refused = new Map<string, string | undefined>();
+  private readonly failing = new Map<string, WalletError>();
   private readonly account;
 
   constructor(private readonly options: TestWalletOptions) {
@@ -70,11 +77,16 @@ export class TestWallet {
 
   /** Refuses every later request of `method` with 4001 (as a user pressing Reject) until allowed again. */
   refuse(method: string, message?: string) {
-    this.refused.set(method, message);
+    this.fail(method, rejected(message));
+  }
+
+  /** Answers every later request of `method` with `error` (a node's or the wallet's own) until allowed again. */
+  fail(method: string, error: WalletError) {
+    this.failing.set(method, error);
   }
 
   allow(method: string) {
-    this.refused.delete(method);
+    this.failing.delete(method);
   }
 
   callsOf(method: string): WalletCall[] {
@@ -94,7 +106,8 @@ export class TestWallet {
   /** One request from the page; never throws, answers in the envelope. */
   async handle(method: string, params: unknown): Promise<Envelope> {
     this.calls.push({ method, params });
-    if (this.refused.has(method)) return { error: rejected(this.refused.get(method)) };
+    const failure = this.failing.get(method);
+    if (failure) return { error: failure };
     try {
       return await this.answer(method, Array.isArray(params) ? params : params === undefined ? [] : [params]);
     } catch (error) {
@@ -140,6 +153,9 @@ export class TestWallet {
         return { result: await this.account.signMessage({ message: raw }) };
       }
       case 'eth_sendTransaction':
+        return { result: await this.send(params[0] ?? {}) };
+      case 'wallet_sendTransaction':
+        if (this.options.walletSendTransaction !== 'sends') return { error: unsupported(method) };
         return { result: await this.send(params[0] ?? {}) };
       default:
         return { result: await this.forward(method, params) };

@@ -5,7 +5,7 @@ import { decodeFunctionData } from 'viem';
 import { FAKE_WALLET_ADDRESS, WalletRpcError, type FakeWallet } from '../test-support/fakeWallet';
 import { closeConnectDialog } from './connectDialogStore';
 import { PaymentDialog } from './PaymentDialog';
-import { erc20TransferAbi } from './payWithWallet';
+import { erc20TransferAbi } from './tokenTransfer';
 import { intentFixture, invalidatedKeys, paymentHarness, RECIPIENT, TOKEN_CONTRACT } from './testing';
 
 afterEach(() => {
@@ -176,6 +176,73 @@ describe('PaymentDialog paying', () => {
     expect(screen.getByRole('button', { name: 'Disconnect' })).toHaveProperty('disabled', true);
     approve(`0x${'ab'.repeat(32)}`);
     await waitFor(() => expect(h.client.submitPaymentTx).toHaveBeenCalled());
+  });
+});
+
+const BALANCE = 'Your wallet does not have enough balance to complete this payment.';
+const GENERIC = 'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
+const SENDS = new Set(['eth_sendTransaction', 'wallet_sendTransaction']);
+const HASH = `0x${'ab'.repeat(32)}`;
+
+describe('PaymentDialog: one send per press of "Pay Now"', () => {
+  // A wallet that also takes `wallet_sendTransaction` would show its user a second prompt for the
+  // same transfer; one that does not answers it with 4200 (the fake wallet's answer to unknown methods).
+  const wallets = [
+    ['a wallet that also takes wallet_sendTransaction', { wallet_sendTransaction: () => HASH }],
+    ['a wallet without wallet_sendTransaction', {}],
+  ] as const;
+  const failures: [string, () => Error, string][] = [
+    ['a refusal (4001)', () => new WalletRpcError(4001, 'User rejected the request.'), CANCELLED],
+    ['a node\'s insufficient funds (-32000)', () => new WalletRpcError(-32000, 'insufficient funds for gas * price + value'), BALANCE],
+    ['another node error (-32000)', () => new WalletRpcError(-32000, 'nonce too low'), GENERIC],
+    ['an unsupported method (4200)', () => new WalletRpcError(4200, 'The method eth_sendTransaction is not supported.'), GENERIC],
+    ['an internal error (-32603)', () => new WalletRpcError(-32603, 'Internal JSON-RPC error.'), GENERIC],
+    ['an error without a code', () => new Error('Wallet crashed.'), GENERIC],
+  ];
+
+  describe.each(wallets)('with %s', (_wallet, extraAnswers) => {
+    it.each(failures)('%s: one send, the failure\'s text, and a second press sends exactly once more', async (_name, failure, text) => {
+      let fail = true;
+      const h = await paymentHarness({
+        wallet: {
+          answers: {
+            ...extraAnswers,
+            eth_sendTransaction: () => {
+              if (fail) throw failure();
+              return HASH;
+            },
+          },
+        },
+      });
+      const onClear = vi.fn();
+      h.render(<PaymentDialog intent={intentFixture()} onClear={onClear} />);
+      await h.walletReady();
+      const sends = () => h.wallet.methods().filter((m) => SENDS.has(m));
+
+      fireEvent.click(screen.getByRole('button', { name: 'Pay Now' }));
+      expect((await screen.findByRole('alert')).textContent).toBe(text);
+      expect(sends()).toEqual(['eth_sendTransaction']);
+      expect(h.client.submitPaymentTx).not.toHaveBeenCalled();
+      expect(onClear).not.toHaveBeenCalled();
+
+      fail = false;
+      fireEvent.click(screen.getByRole('button', { name: 'Pay Now' }));
+      await waitFor(() => expect(onClear).toHaveBeenCalledTimes(1));
+      expect(sends()).toEqual(['eth_sendTransaction', 'eth_sendTransaction']);
+      expect(h.client.submitPaymentTx).toHaveBeenCalledTimes(1);
+    });
+  });
+
+  it('a successful press sends the transfer once, from the account to the token contract, with no value', async () => {
+    const h = await paymentHarness({ wallet: { answers: { wallet_sendTransaction: () => HASH } } });
+    const onClear = vi.fn();
+    h.render(<PaymentDialog intent={intentFixture()} onClear={onClear} />);
+    await h.walletReady();
+    fireEvent.click(screen.getByRole('button', { name: 'Pay Now' }));
+    await waitFor(() => expect(onClear).toHaveBeenCalledTimes(1));
+    expect(h.wallet.methods().filter((m) => SENDS.has(m))).toEqual(['eth_sendTransaction']);
+    const { tx } = sentTransfer(h.wallet);
+    expect(Object.keys(tx).sort()).toEqual(['data', 'from', 'to']);
   });
 });
 

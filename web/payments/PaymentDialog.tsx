@@ -4,7 +4,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { X } from 'lucide-react';
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { useAccount, useConnectorClient, useSwitchChain } from 'wagmi';
-import { signMessage, writeContract } from 'viem/actions';
+import { signMessage } from 'viem/actions';
 import type { Client } from 'viem';
 import type { PaymentIntent } from '../client/responses';
 import { useAccountFrozen } from '../shell/frozen';
@@ -35,9 +35,9 @@ export interface PaymentDialogProps {
 function paymentWallet(connectorClient: Client | undefined): PaymentWallet | null {
   if (!connectorClient) return null;
   return {
-    request: (args) => connectorClient.request(args as never),
+    // Each request reaches the wallet once: never retried by the client.
+    request: (args) => connectorClient.request(args as never, { retryCount: 0 }),
     signMessage: ({ account, message }) => signMessage(connectorClient, { account, message }),
-    writeContract: (args) => writeContract(connectorClient, { ...args, chain: null } as never),
   };
 }
 

@@ -1,11 +1,13 @@
 // One payment attempt once a wallet is connected: chain, authorization,
-// transfer, report. Each step's failure ends the attempt; nothing is retried.
+// transfer, report. Each step's failure ends the attempt; nothing is retried, and the
+// wallet is asked to send the transfer once.
 import type { Address, Hex } from 'viem';
 import type { PaymentIntent } from '../client/responses';
 import { toTokenUnits, tokenDecimals } from './amount';
 import { paymentAuthorizationText } from './authorization';
 import { switchWalletChain, type ChainSwitchDeps } from './chainSwitch';
 import { targetChainId, UNAVAILABLE_METHOD_MESSAGE } from './intentRules';
+import { sendTokenTransfer } from './tokenTransfer';
 
 export const PROGRESS = {
   switching: 'Switching network...',
@@ -17,29 +19,8 @@ export const PROGRESS = {
 
 export const WALLET_NOT_READY_MESSAGE = 'Wallet connection is not ready. Reconnect your wallet and try again.';
 
-/** The ERC-20 `transfer`: the whole contract interface a payment needs. */
-export const erc20TransferAbi = [
-  {
-    type: 'function',
-    name: 'transfer',
-    stateMutability: 'nonpayable',
-    inputs: [
-      { name: 'to', type: 'address' },
-      { name: 'value', type: 'uint256' },
-    ],
-    outputs: [{ name: '', type: 'bool' }],
-  },
-] as const;
-
 export interface PaymentWallet extends Pick<ChainSwitchDeps, 'request'> {
   signMessage(args: { account: Address; message: string }): Promise<Hex>;
-  writeContract(args: {
-    account: Address;
-    address: Address;
-    abi: typeof erc20TransferAbi;
-    functionName: 'transfer';
-    args: readonly [Address, bigint];
-  }): Promise<Hex>;
 }
 
 export interface PaymentAttempt {
@@ -78,12 +59,11 @@ export async function payWithWallet(attempt: PaymentAttempt): Promise<void> {
 
   onProgress(PROGRESS.waitingForWallet);
   attempt.onWaitingForWallet(true);
-  const txHash = await wallet.writeContract({
-    account: address,
-    address: (intent.tokenContractSnapshot ?? '') as Address,
-    abi: erc20TransferAbi,
-    functionName: 'transfer',
-    args: [(intent.recipientWalletSnapshot ?? '') as Address, units],
+  const txHash = await sendTokenTransfer(wallet.request, {
+    from: address,
+    token: (intent.tokenContractSnapshot ?? '') as Address,
+    recipient: (intent.recipientWalletSnapshot ?? '') as Address,
+    units,
   });
   attempt.onWaitingForWallet(false);
 

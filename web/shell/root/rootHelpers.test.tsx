@@ -10,6 +10,7 @@ import { MaintenanceBanner } from './MaintenanceBanner';
 import { SessionKeepAlive } from './SessionKeepAlive';
 import { ResumeRefresher } from './ResumeRefresher';
 import { linkTargetForClick } from './DesktopLinkNavigation';
+import { documentLinkForClick } from './DocumentLinkDialogs';
 
 let visibility: DocumentVisibilityState = 'visible';
 
@@ -186,5 +187,42 @@ describe('desktop link clicks', () => {
     ['not a link', '<span data-click>go</span>', {}, null],
   ])('%s', (_name, html, init, expected) => {
     expect(click(html, init)).toBe(expected);
+  });
+});
+
+describe('new-window clicks on a UI document link', () => {
+  const location = new URL('ravelbloom-ui://app/register') as unknown as Location;
+
+  function click(html: string, init: MouseEventInit = {}, prevented = false) {
+    document.body.innerHTML = html;
+    const target = document.querySelector('[data-click]') as Element;
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, ...init });
+    Object.defineProperty(event, 'target', { value: target });
+    if (prevented) event.preventDefault();
+    const link = documentLinkForClick(event, location);
+    return link && { document: link.document, isTheLink: link.anchor === target.closest('a') };
+  }
+
+  it.each<[string, string, MouseEventInit, string | null]>([
+    ['terms in a new window', '<a href="/terms" target="_blank" rel="noopener noreferrer"><span data-click>Terms</span></a>', {}, 'terms'],
+    ['privacy in a new window', '<a data-click href="/privacy" target="_blank">Privacy</a>', {}, 'privacy'],
+    ['help with Ctrl held', '<a data-click href="/help">Help</a>', { ctrlKey: true }, 'help'],
+    ['about with Shift held', '<a data-click href="ravelbloom-ui://app/about?from=x#top">About</a>', { shiftKey: true }, 'about'],
+    ['a document in the same window', '<a data-click href="/terms">Terms</a>', {}, null],
+    ['another route in a new window', '<a data-click href="/login" target="_blank">Log in</a>', {}, null],
+    ['a document path below a route', '<a data-click href="/terms/old" target="_blank">Terms</a>', {}, null],
+    ['the website\'s terms', '<a data-click href="https://ravelbloom.example/terms" target="_blank">Terms</a>', {}, null],
+    ['another scheme with the same path', '<a data-click href="other-ui://app/terms" target="_blank">Terms</a>', {}, null],
+    ['Alt held', '<a data-click href="/terms" target="_blank">Terms</a>', { altKey: true }, null],
+    ['Meta held', '<a data-click href="/terms" target="_blank">Terms</a>', { metaKey: true }, null],
+    ['middle button', '<a data-click href="/terms" target="_blank">Terms</a>', { button: 1 }, null],
+    ['a download', '<a data-click href="/terms" target="_blank" download>Terms</a>', {}, null],
+    ['not a link', '<span data-click>Terms</span>', {}, null],
+  ])('%s', (_name, html, init, expected) => {
+    expect(click(html, init)).toEqual(expected && { document: expected, isTheLink: true });
+  });
+
+  it('leaves a click another handler already took', () => {
+    expect(click('<a data-click href="/terms" target="_blank">Terms</a>', {}, true)).toBeNull();
   });
 });

@@ -10,3 +10,4 @@ export { StatusPill } from './StatusPill';
 export { ToggleRow } from './ToggleRow';
 export { SelectBox } from './SelectBox';
 export { useDialogFocus } from './useDialogFocus';
+export { DocumentDialog } from './DocumentDialog';
