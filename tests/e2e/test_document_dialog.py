@@ -8,9 +8,9 @@ HOST_API and the Secret Service for the page's session check (scripts/test-host-
 import os
 import unittest
 
+from host import BINARY, ORIGIN, HostTest, host_env, install_stand_in_launcher, read_lines
 from stand_in import SeededStandIn
-from test_bridge import Session, install_stand_in_launcher, read_lines
-from test_host import BINARY, ORIGIN, HostTest, host_env
+from webdriver import Session
 
 REGISTER = ORIGIN + "/register?ref=FRIEND42"
 TYPED = {"input[type=email]": "jane@example.com", "#register-password": "password1",
