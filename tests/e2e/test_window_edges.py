@@ -217,6 +217,20 @@ class WindowEdgesTest(SeededStandIn, HostTest):
         self.assertNotEqual(copied, CLIPBOARD_SECRET)
         self.assertTrue(copied and copied in code, f"{copied!r} is not the shown code")
 
+    def test_the_opener_refuses_an_overlong_address_and_hands_on_only_a_mails_own_fields(self):
+        session = self.session()
+        self.open_help(session)
+        answer = session.execute_async(RUN % """
+          const answers = [];
+          for (const url of ['https://ravelbloom.example/' + 'a'.repeat(9000),
+                             'mailto:help@ravelbloom.example?body=Hi&attach=%2Fetc%2Fpasswd&cc=a@b.example']) {
+            try { answers.push(await bridge.invoke('opener_open_url', { url })); } catch (e) { answers.push(e); }
+          }
+          return answers;
+        """)
+        self.assertEqual(answer["value"], ["Not allowed to open a url longer than 8192 bytes", None])
+        self.assertEqual(read_lines(self.record, 1), ["mailto:help@ravelbloom.example?body=Hi&cc=a@b.example"])
+
     def test_the_vault_operations_leave_files_outside_the_data_folder_untouched(self):
         bashrc = os.path.join(self.home, ".bashrc")
         with open(bashrc, "wb") as f:
