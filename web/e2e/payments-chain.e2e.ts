@@ -152,3 +152,27 @@ describe('one send per press of "Pay Now"', () => {
     expect(settled.submittedTxHash).toBe(wallet.sentTransactions[0].toLowerCase());
   });
 });
+
+const INTERNAL: WalletError = { code: -32603, message: 'Internal JSON-RPC error.' };
+const BAD_CHAIN: WalletError = { code: -32602, message: 'Invalid chain parameters' };
+const NETWORK_TEXT = 'Wallet network error. Switch to the required network and try again.';
+
+// Nothing is sent in these, so they can share one account.
+describe('a wallet failure that the wallet library wraps reads as what failed, never in the library’s words', () => {
+  test.each([
+    ['the switch (and the kit’s own switch after it)', 7, '1.25', 'wallet_switchEthereumChain', INTERNAL, NETWORK_TEXT],
+    ['adding the chain', 7, '1.5', 'wallet_addEthereumChain', BAD_CHAIN, NETWORK_TEXT],
+    ['the authorization signature', 7, '1.75', 'personal_sign', INTERNAL, GENERIC_TEXT],
+  ] as const)('%s', async (_name, account, amount, method, failure, text) => {
+    const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: amount });
+    const { page, wallet, dialog } = await openPaymentDialog(account, intent.id);
+    await connectTestWallet(page);
+    wallet.fail(method, failure);
+
+    await dialog.getByRole('button', { name: 'Pay Now' }).click();
+    expect(await dialog.getByRole('alert').textContent({ timeout: 30_000 })).toBe(text);
+    expect(await dialog.textContent()).not.toMatch(/viem|Version:|Details:/);
+    expect(sends(wallet)).toEqual([]);
+    expect(await dialog.getByRole('button', { name: 'Pay Now' }).isEnabled()).toBe(true);
+  });
+});

@@ -7,6 +7,7 @@ import { toTokenUnits, tokenDecimals } from './amount';
 import { paymentAuthorizationText } from './authorization';
 import { switchWalletChain, type ChainSwitchDeps } from './chainSwitch';
 import { targetChainId, UNAVAILABLE_METHOD_MESSAGE } from './intentRules';
+import { ChainSwitchFailure } from './walletFailure';
 import { sendTokenTransfer } from './tokenTransfer';
 
 export const PROGRESS = {
@@ -49,7 +50,11 @@ export async function payWithWallet(attempt: PaymentAttempt): Promise<void> {
 
   if (attempt.walletChainId !== chainId) {
     onProgress(PROGRESS.switching);
-    await switchWalletChain({ request: wallet.request, kitSwitchChain: attempt.kitSwitchChain }, intent, chainId);
+    await switchWalletChain({ request: wallet.request, kitSwitchChain: attempt.kitSwitchChain }, intent, chainId).catch(
+      (error: unknown) => {
+        throw new ChainSwitchFailure(error);
+      },
+    );
   }
 
   onProgress(PROGRESS.authorizing);

@@ -4,7 +4,18 @@ import { addChainParameters, chainIdHex, splitRpcUrls, switchWalletChain } from 
 import { dialogFlags, type DialogState } from './dialogRules';
 import { isExpiredLocally, isOpenIntent, isPayableIntent, summaryTitle } from './intentRules';
 import { PROGRESS } from './payWithWallet';
-import { walletFailure } from './walletFailure';
+import { ChainSwitchFailure, walletFailure } from './walletFailure';
+import {
+  InsufficientFundsError,
+  InternalRpcError,
+  InvalidParamsRpcError,
+  SwitchChainError,
+  TransactionExecutionError,
+  UserRejectedRequestError,
+} from 'viem';
+
+const PAYMENT_FALLBACK = 'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
+const NETWORK_TEXT = 'Wallet network error. Switch to the required network and try again.';
 import { errorText } from '../shell/helpers/errorText';
 
 const NOW = Date.parse('2026-12-14T12:00:00Z');
@@ -193,6 +204,15 @@ describe('summary titles and wallet failures', () => {
     ['a refusal wrapped by the client', new Error('Signing failed', { cause: { code: 4001 } }), 'Payment was cancelled. No funds were sent.'],
     ['a bare wallet error with a message', { code: -32000, message: 'insufficient funds for gas' }, 'Your wallet does not have enough balance to complete this payment.'],
     ['a bare wallet error with no message', { code: -32603 }, 'Something went wrong.'],
+    // The wallet library's own errors never show their wording (details, version).
+    ['a library error', new InternalRpcError(new Error('boom')), PAYMENT_FALLBACK],
+    ['a library refusal', new UserRejectedRequestError(new Error('no')), 'Payment was cancelled. No funds were sent.'],
+    ['a library error over a balance failure', new TransactionExecutionError(
+      new InsufficientFundsError(), { account: undefined, chain: undefined } as never), 'Your wallet does not have enough balance to complete this payment.'],
+    ['a failed switch in the library', new ChainSwitchFailure(new SwitchChainError(new Error('no'))), NETWORK_TEXT],
+    ['a failed add in the library', new ChainSwitchFailure(new InvalidParamsRpcError(new Error('Invalid chain parameters'))), NETWORK_TEXT],
+    ['a refused switch', new ChainSwitchFailure({ code: 4001, message: 'User denied' }), 'Payment was cancelled. No funds were sent.'],
+    ['a wallet’s own switch failure', new ChainSwitchFailure({ code: -32603, message: 'Chain switch failed' }), 'Chain switch failed'],
   ])('%s reads as its text', (_name, failure, text) => {
     expect(errorText(walletFailure(failure))).toBe(text);
   });
