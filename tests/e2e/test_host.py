@@ -18,17 +18,42 @@ DOCUMENTS = ["/", "/login", "/register", "/verify-email", "/resend-verification"
              "/reset-password", "/updates", "/help", "/about", "/privacy", "/terms", "/404", "/_not-found"]
 
 
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def wait_until(condition, timeout=30.0):
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            raise AssertionError(f"timed out waiting for {condition.__code__.co_name}")
+        time.sleep(0.1)
+
+
+def logged_through_now(session, log_path):
+    """Waits until the page's console has written everything up to now to the log: a marker
+    logged now comes after every earlier line of the same page."""
+    marker = f"rvb-log-marker-{time.monotonic_ns()}"
+    session.execute("console.log(arguments[0])", marker)
+    wait_until(lambda: marker in read(log_path))
+
+
 class WindowTest(HostTest):
     def test_window_is_titled_sized_centred_shows_the_ui_and_closing_it_exits_with_zero(self):
         log_path = os.path.join(self.home, "host.log")
+        # The first-paint probe's console line marks the moment the page has painted: any
+        # content-policy report of its documents is in the log before it.
         with open(log_path, "w") as log:
-            process = subprocess.Popen([BINARY], env=host_env(self.home, RVB_LOG="debug"), stdout=log,
-                                       stderr=subprocess.STDOUT, text=True)
+            process = subprocess.Popen([BINARY], env=host_env(self.home, RVB_LOG="debug", RVB_REPORT_FIRST_PAINT="1"),
+                                       stdout=log, stderr=subprocess.STDOUT, text=True)
         try:
             window = x11.find_window("Ravelbloom")
-            time.sleep(1)
-            x, y, width, height = x11.geometry(window)
             screen_w, screen_h = x11.screen_size()
+            # The window manager may place the window a moment after it maps.
+            centred = ((screen_w - 1280) // 2, (screen_h - 840) // 2, 1280, 840)
+            wait_until(lambda: all(abs(a - b) <= 1 for a, b in zip(x11.geometry(window), centred)))
+            x, y, width, height = x11.geometry(window)
             self.assertEqual((width, height), (1280, 840))
             self.assertLessEqual(abs(x - (screen_w - width) // 2), 1)
             self.assertLessEqual(abs(y - (screen_h - height) // 2), 1)
@@ -52,9 +77,8 @@ class WindowTest(HostTest):
             while x11.colour_count(window) < 50 and time.time() < deadline:
                 time.sleep(0.5)
             self.assertGreaterEqual(x11.colour_count(window), 50)
-            time.sleep(1)
-            with open(log_path) as f:
-                self.assertNotIn("Content Security Policy", f.read())
+            wait_until(lambda: "rvb-first-paint" in read(log_path))
+            self.assertNotIn("Content Security Policy", read(log_path))
             x11.request_close(window)
             status, _, _ = self.finish(process)
             self.assertEqual(status, 0, open(log_path).read()[-2000:])
@@ -206,9 +230,9 @@ class UiTest(HostTest):
                 # get() returns once the document has loaded; ask once, as a page
                 # that navigates on its own leaves polling automation hanging.
                 self.assertEqual(session.execute("return document.documentElement.style.colorScheme"), "dark", route)
-                time.sleep(1)
-                with open(log_path) as log:
-                    reports = [line for line in log if "Content Security Policy" in line or "Refused to" in line]
+                logged_through_now(session, log_path)
+                reports = [line for line in read(log_path).splitlines()
+                           if "Content Security Policy" in line or "Refused to" in line]
                 self.assertEqual(reports, [], route)
                 if route != "/about":
                     continue
@@ -217,9 +241,8 @@ class UiTest(HostTest):
                     result = session.execute_async(INJECT, source)
                     self.assertFalse(result["ran"], source)
                     self.assertTrue(str(result["violated"]).startswith("script-src"), result)
-                time.sleep(0.5)
-                with open(log_path) as log:
-                    self.assertIn("Content Security Policy", log.read())
+                logged_through_now(session, log_path)
+                self.assertIn("Content Security Policy", read(log_path))
             finally:
                 session.close()
 

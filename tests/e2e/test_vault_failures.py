@@ -67,12 +67,21 @@ def prompts():
     return found
 
 
+def laid_out(window):
+    """The dialog lays out its buttons after mapping: its size and picture stop changing."""
+    try:
+        first = (x11.geometry(window), x11.colour_count(window))
+        time.sleep(0.1)
+        return first == (x11.geometry(window), x11.colour_count(window)) and first[1] > 10
+    except subprocess.CalledProcessError:
+        return False
+
+
 def wait_for_prompt(timeout=60.0):
     deadline = time.time() + timeout
     while time.time() < deadline:
         found = prompts()
-        if found:
-            time.sleep(0.5)  # the dialog lays out its buttons after mapping
+        if found and laid_out(found[0]):
             return found[0]
         time.sleep(0.2)
     raise AssertionError("no keyring prompt appeared")
