@@ -41,7 +41,7 @@ web:
 
 # The UI the service stand-in serves in browser mode (web/out-browser).
 web-browser:
-	cd web && RVB_API_BASE_URL=/api RVB_WEB_OUT=out-browser npx vite build --logLevel warn
+	scripts/build-web-browser
 
 host: web
 	RVB_API_BASE_URL=$(HOST_API) RVB_WALLET_RELAY_URL=$(HOST_RELAY) RVB_CHAIN_RPC_URLS='$(HOST_CHAIN_RPC)' \
