@@ -1,5 +1,6 @@
 // Lint of web/: the TypeScript and React rules, and the import boundaries
 // between the layers (app → features → shared, never feature → feature).
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
@@ -10,10 +11,18 @@ import globals from 'globals';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web');
 
-// Feature folders: each imports shared code only.
-const features = ['access', 'earning', 'tasks', 'catalog', 'withdrawals', 'activity', 'notifications', 'community', 'settings', 'info'];
 // Shared folders: they import neither features nor the app.
 const shared = ['client', 'shell', 'payments', 'test-support'];
+// Folders of web/ that hold no feature: the app, the pages' entry files, the
+// browser tests and the font subset's build tooling.
+const notFeatures = new Set(['app', 'pages', 'e2e', 'fonts', ...shared]);
+// Feature folders, each importing shared code only: every other folder with
+// TypeScript in it, so that a new feature is fenced in from its first file.
+const features = fs
+  .readdirSync(web, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && !notFeatures.has(entry.name))
+  .filter((entry) => fs.readdirSync(path.join(web, entry.name)).some((name) => /\.tsx?$/.test(name)))
+  .map((entry) => entry.name);
 
 const dir = (name) => `./${name}`;
 
