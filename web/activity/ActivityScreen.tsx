@@ -60,7 +60,7 @@ export function ActivityScreen() {
       </div>
       <SectionCard title="Activity">
         {history.isPending && <MutedText>Loading activity...</MutedText>}
-        {history.isError && <ErrorNotice error={history.error} />}
+        {history.isError && <ErrorNotice error={history.error} onRetry={() => void history.refetch()} />}
         {history.isSuccess && history.data.items.length === 0 && (
           <div className="activity-empty">
             <p className="activity-empty__title">No activity found</p>
@@ -123,7 +123,7 @@ function PendingPayments() {
           <CreditCard size={16} aria-hidden /> Continue, check, or cancel package and boost payments.
         </p>
         {intents.isPending && <MutedText>Loading pending payments...</MutedText>}
-        {intents.isError && <ErrorNotice error={intents.error} />}
+        {intents.isError && <ErrorNotice error={intents.error} onRetry={() => void intents.refetch()} />}
         {intents.isSuccess && open.length === 0 && (
           <div className="activity-empty">
             <p className="activity-empty__title">No pending payments</p>

@@ -34,7 +34,7 @@ export function ReferralsScreen({ webAppOrigin = buildSettings.webAppOrigin }: {
       </div>
       <SectionCard title="Invited Users">
         {referrals.isPending && <MutedText>Loading referrals...</MutedText>}
-        {referrals.isError && <ErrorNotice error={referrals.error} />}
+        {referrals.isError && <ErrorNotice error={referrals.error} onRetry={() => void referrals.refetch()} />}
         {data && data.invited.length === 0 && <MutedText>No invited users yet.</MutedText>}
         {data && data.invited.length > 0 && (
           <ul className="invited-list">
