@@ -163,11 +163,31 @@ describe('session restore', () => {
     expect(services.tokenStore.getAccessToken).toHaveBeenCalledTimes(2);
   });
 
-  it('treats a failing me call like a missing session', async () => {
-    const { services } = fakeServices({ me: [new TypeError('Failed to fetch')] });
+  it('treats a me call the service refuses like a missing session', async () => {
+    const { services } = fakeServices({ me: [new ApiError(401, 'Your session has expired. Please log in again.')] });
     renderShell(services);
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
     expect(services.tokenStore.clearTokens).toHaveBeenCalled();
+  });
+
+  it('keeps the stored session while the service cannot be reached, says so, and signs in once it answers', async () => {
+    const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+    const busy = new ApiError(503, 'Ravelbloom is temporarily under maintenance. New transactions and account changes are unavailable.', { code: 'maintenance_mode' });
+    const { services, calls } = fakeServices({ me: [unreachable, busy, { user: USER }] });
+    renderShell(services);
+    expect(await screen.findByText("Ravelbloom can't be reached. Check your connection; we'll keep trying.")).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Loading' })).toBeInTheDocument();
+    // "Try again" asks at once; the service is still busy, and the card says what it answered.
+    await userEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(await screen.findByText(busy.message)).toBeInTheDocument();
+    // Bringing the window back asks again, and this time the user is in, without signing in.
+    fireEvent.focus(window);
+    expect(await screen.findByText('Ada L.')).toBeInTheDocument();
+    // Three restore attempts, then the signed-in shell's own session checks.
+    expect(calls.filter((call) => call === 'me').length).toBeGreaterThanOrEqual(3);
+    expect(calls).not.toContain('clearTokens');
+    expect(calls).not.toContain('clearUnlockToken');
+    expect(services.replaceRoute).not.toHaveBeenCalled();
   });
 });
 

@@ -7,6 +7,7 @@ import type { UserRecord } from '../client/responses';
 import type { Services } from '../shell/services';
 import { EARNING_MODE_STORAGE_KEY } from '../earning/engineRules';
 import { ACTIVE_TAB_STORAGE_KEY, signedOutRouteForHash } from './routing';
+import { restoreEndsSession } from './sessionRules';
 
 export type SignedInUser = UserRecord;
 type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'clearTokens'>;
@@ -20,7 +21,12 @@ export interface RestoreDeps {
   hash: string;
 }
 
-export type RestoreResult = { user: SignedInUser } | { user: null; route: string };
+export type RestoreResult =
+  | { user: SignedInUser }
+  /** The service ended the session: the stores are cleared and the user goes to this route. */
+  | { user: null; route: string }
+  /** The restore failed in a way that may pass: the stored session is kept for another try. */
+  | { user: null; route: null; problem: unknown };
 
 /** Reads (or refreshes) the access token and asks who is signed in. Never throws. */
 export async function restoreSession({ client, tokenStore, unlockTokenStore, hash }: RestoreDeps): Promise<RestoreResult> {
@@ -39,6 +45,8 @@ export async function restoreSession({ client, tokenStore, unlockTokenStore, has
     // the next page restores it for itself. Nothing is cleared and no route taken.
     if (isLeavingDocument()) return new Promise<RestoreResult>(() => undefined);
     console.warn('Session restore failed:', error);
+    // An outage must not cost the user their session: only the service's refusal clears it.
+    if (!restoreEndsSession(error)) return { user: null, route: null, problem: error };
     await Promise.allSettled([
       Promise.resolve().then(() => tokenStore.clearTokens()),
       Promise.resolve().then(() => unlockTokenStore.clearUnlockToken()),
