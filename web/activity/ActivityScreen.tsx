@@ -32,7 +32,8 @@ export function ActivityScreen() {
   const [filter, setFilter] = useState<ActivityFilter>('all');
   const [selected, setSelected] = useState<ActivityRecord | null>(null);
   const history = useQuery(historyQueryOptions(client, filter, gate));
-  const total = history.data?.total ?? 0;
+  // A read that failed before any answer has no total to show: a dash, not a zero.
+  const total = history.isError && history.data === undefined ? '—' : (history.data?.total ?? 0);
 
   return (
     <div className="activity-screen">

@@ -39,8 +39,8 @@ export function NotificationsScreen({ onOpenAnnouncement }: NotificationsScreenP
   const { markOne, markAll } = useMarkMutations();
   const unreadCount = list.data?.unreadCount ?? 0;
   const items = list.data?.items ?? [];
-  // Without an answer there is nothing to count: the tiles say so instead of showing zeros.
-  const counted = (value: number) => (list.data === undefined ? NOT_KNOWN : value);
+  // A read that failed before any answer has nothing to count: the tiles say so instead of showing zeros.
+  const counted = (value: number) => (list.isError && list.data === undefined ? NOT_KNOWN : value);
 
   return (
     <div className="notifications-screen">
