@@ -87,7 +87,10 @@ describe('an outage while signed in', () => {
     const strip = page.getByRole('status').filter({ hasText: CONNECTION_LOST });
     await strip.waitFor();
     expect(await strip.count()).toBe(1);
-    await expectAccessible(page, 'a screen while the service is unreachable');
+    await expectAccessible(page, 'a screen while the service is unreachable (dark)');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await page.waitForFunction(() => document.documentElement.classList.contains('light'));
+    await expectAccessible(page, 'a screen while the service is unreachable (light)');
     // The bell keeps the last count it knew.
     expect(await page.getByTestId('unread-badge').textContent()).toBe(badge);
 
