@@ -102,7 +102,14 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const startingRef = useRef(false);
   const inFlightRef = useRef(false);
   // After a batch got no usable answer: when it goes again. Failures in a row lengthen the wait.
-  const [retryAt, setRetryAt] = useState<number | null>(null);
+  const [retryAt, setRetryAtState] = useState<number | null>(null);
+  const retryAtRef = useRef<number | null>(null);
+  const setRetryAt = useCallback((at: number | null) => {
+    // Most presses find no retry waiting; they must not cost the engine a render.
+    if (retryAtRef.current === at) return;
+    retryAtRef.current = at;
+    setRetryAtState(at);
+  }, []);
   const failuresInRow = useRef(0);
 
   const latest = useRef({ state, locked, fingers, client, userId, frozen, dashboardUpdatedAt });
@@ -203,7 +210,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
     }
     setRetryAt(now() + retryDelayMs(failuresInRow.current));
     failuresInRow.current += 1;
-  }, [dispatch, now]);
+  }, [dispatch, now, setRetryAt]);
 
   const submitBatch = useCallback(
     async () => {
@@ -247,7 +254,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       setTapPending(false);
       setBatchSettled((n) => n + 1);
     },
-    [dispatch, queryClient, nextBatch, batchFailed],
+    [dispatch, queryClient, nextBatch, batchFailed, setRetryAt],
   );
 
   // Batch scheduling: every change re-arms the debounce; after a failure the retry's own time applies instead.
@@ -263,9 +270,9 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   useEffect(() => {
     if (!connection) return;
     return connection.subscribe(() => {
-      if (connection.getState() === 'online') setRetryAt((at) => (at === null ? null : 0));
+      if (connection.getState() === 'online' && retryAtRef.current !== null) setRetryAt(0);
     });
-  }, [connection]);
+  }, [connection, setRetryAt]);
 
   const onTap = useCallback(
     (n: number) => {
@@ -274,7 +281,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       setRetryAt(null);
       dispatch({ type: 'apply', change: (s) => ({ localTaps: s.localTaps + n }) });
     },
-    [dispatch],
+    [dispatch, setRetryAt],
   );
 
   const onSwitchMode = useCallback(() => {
@@ -290,7 +297,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       .updatePreferences({ preferredTapMode: next })
       .then(() => queryClient.invalidateQueries({ queryKey: sharedKeys.preferences() }))
       .catch(() => undefined);
-  }, [dispatch, queryClient]);
+  }, [dispatch, queryClient, setRetryAt]);
 
   const onRetrySession = useCallback(() => setStartFailure(null), []);
 
