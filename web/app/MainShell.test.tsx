@@ -23,6 +23,8 @@ interface FakeOptions {
   cms?: Array<{ key: string; content: string }>;
   unreadCount?: number;
   refreshGivesToken?: boolean;
+  refreshError?: Error;
+  refreshToken?: string | null;
 }
 
 function fakeServices(options: FakeOptions = {}) {
@@ -51,6 +53,7 @@ function fakeServices(options: FakeOptions = {}) {
       }),
       refreshSession: vi.fn(async () => {
         calls.push('refresh');
+        if (options.refreshError) throw options.refreshError;
         if (!options.refreshGivesToken) throw new ApiError(401, 'Your session has expired. Please log in again.');
         token = 'access-2';
         return { message: 'Token refreshed successfully.' as const, accessToken: token };
@@ -58,6 +61,7 @@ function fakeServices(options: FakeOptions = {}) {
     }),
     tokenStore: {
       getAccessToken: vi.fn(async () => token),
+      getRefreshToken: vi.fn(async () => options.refreshToken ?? null),
       setTokens: vi.fn(async () => undefined),
       clearTokens: vi.fn(async () => {
         calls.push('clearTokens');
@@ -168,6 +172,25 @@ describe('session restore', () => {
     renderShell(services);
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
     expect(services.tokenStore.clearTokens).toHaveBeenCalled();
+  });
+
+  it.each<[string, string | null, 'waits' | 'goes on']>([
+    ['a stored refresh token', 'refresh-1', 'waits'],
+    ['no stored token at all', null, 'goes on'],
+  ])('with no access token, %s and the service out of reach: %s', async (_name, refreshToken, outcome) => {
+    window.history.replaceState(null, '', '/#help');
+    const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+    const { services, calls } = fakeServices({ token: null, refreshToken, refreshError: unreachable });
+    renderShell(services);
+    if (outcome === 'waits') {
+      expect(await screen.findByRole('button', { name: 'Try again' })).toBeInTheDocument();
+      expect(services.replaceRoute).not.toHaveBeenCalled();
+    } else {
+      // Nothing to keep: the visitor goes to the page the hash names, and nothing is cleared.
+      await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/help'));
+    }
+    expect(calls).not.toContain('clearTokens');
+    expect(calls).not.toContain('clearUnlockToken');
   });
 
   it('keeps the stored session while the service cannot be reached, says so, and signs in once it answers', async () => {

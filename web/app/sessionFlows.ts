@@ -10,7 +10,7 @@ import { ACTIVE_TAB_STORAGE_KEY, signedOutRouteForHash } from './routing';
 import { restoreEndsSession } from './sessionRules';
 
 export type SignedInUser = UserRecord;
-type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'clearTokens'>;
+type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'getRefreshToken' | 'clearTokens'>;
 type ShellUnlockTokenStore = Pick<Services['unlockTokenStore'], 'clearUnlockToken'>;
 type ShellClient = Pick<RavelbloomClient, 'me' | 'refreshSession' | 'logout'>;
 
@@ -30,8 +30,10 @@ export type RestoreResult =
 
 /** Reads (or refreshes) the access token and asks who is signed in. Never throws. */
 export async function restoreSession({ client, tokenStore, unlockTokenStore, hash }: RestoreDeps): Promise<RestoreResult> {
+  let storedAccess: string | null | undefined = null;
   try {
-    let token = await tokenStore.getAccessToken();
+    storedAccess = await tokenStore.getAccessToken();
+    let token = storedAccess;
     if (!token) {
       await client.refreshSession();
       token = await tokenStore.getAccessToken();
@@ -46,12 +48,26 @@ export async function restoreSession({ client, tokenStore, unlockTokenStore, has
     if (isLeavingDocument()) return new Promise<RestoreResult>(() => undefined);
     console.warn('Session restore failed:', error);
     // An outage must not cost the user their session: only the service's refusal clears it.
-    if (!restoreEndsSession(error)) return { user: null, route: null, problem: error };
+    // Without any stored token there is no session to wait for; the visitor goes on, and
+    // nothing is cleared (a browser's refresh cookie, unseen here, stays for the next visit).
+    if (!restoreEndsSession(error)) {
+      if (await holdsSession(tokenStore, storedAccess)) return { user: null, route: null, problem: error };
+      return { user: null, route: signedOutRouteForHash(hash) };
+    }
     await Promise.allSettled([
       Promise.resolve().then(() => tokenStore.clearTokens()),
       Promise.resolve().then(() => unlockTokenStore.clearUnlockToken()),
     ]);
     return { user: null, route: signedOutRouteForHash(hash) };
+  }
+}
+
+async function holdsSession(tokenStore: ShellTokenStore, storedAccess: string | null | undefined): Promise<boolean> {
+  if (storedAccess) return true;
+  try {
+    return !!(await tokenStore.getRefreshToken?.());
+  } catch {
+    return false;
   }
 }
 
