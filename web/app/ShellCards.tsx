@@ -37,7 +37,8 @@ export function RestoringCard({ restore }: { restore?: RestoreState }) {
         <p className="shell-center__problem" role="status">
           {restoreProblemText(restore.problem)}
         </p>
-        <button type="button" className="button button--primary" disabled={restore.retrying} onClick={restore.retryNow}>
+        {/* Never disabled while an attempt runs: a keyboard user's focus stays on it (a second press is ignored). */}
+        <button type="button" className="button button--primary" onClick={restore.retryNow}>
           Try again
         </button>
       </div>

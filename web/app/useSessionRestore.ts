@@ -12,8 +12,7 @@ export interface RestoreState {
   restoring: boolean;
   /** Why the last attempt failed, while it may pass; null otherwise. */
   problem: unknown;
-  /** An attempt is under way after a failed one. */
-  retrying: boolean;
+  /** Tries again at once, unless an attempt is under way. */
   retryNow(): void;
 }
 
@@ -26,7 +25,6 @@ export function useSessionRestore({ setUser, setLocked }: RestoreTargets): Resto
   const services = useServices();
   const [restoring, setRestoring] = useState(true);
   const [problem, setProblem] = useState<unknown>(null);
-  const [retrying, setRetrying] = useState(false);
   const retryNowRef = useRef<() => void>(() => undefined);
 
   useEffect(() => {
@@ -38,7 +36,6 @@ export function useSessionRestore({ setUser, setLocked }: RestoreTargets): Resto
     const settle = (result: RestoreResult) => {
       if (!alive) return;
       inFlight = false;
-      setRetrying(false);
       if (result.user) {
         setUser(result.user);
       } else if (result.route !== null) {
@@ -62,7 +59,6 @@ export function useSessionRestore({ setUser, setLocked }: RestoreTargets): Resto
     function retry() {
       if (!alive || inFlight) return;
       clearTimeout(timer);
-      setRetrying(true);
       run(restoreSession({ ...services, hash: window.location.hash }));
     }
     const onWake = () => {
@@ -86,5 +82,5 @@ export function useSessionRestore({ setUser, setLocked }: RestoreTargets): Resto
   }, []);
 
   const retryNow = useCallback(() => retryNowRef.current(), []);
-  return { restoring, problem, retrying, retryNow };
+  return { restoring, problem, retryNow };
 }
