@@ -178,6 +178,8 @@ def run(binary, seconds, target):
             print(line, flush=True)
 
         strip_shown = False
+        timeline = []
+        next_sample = 60
         presses = warm_up_presses
         bursts = 1
         switches = 0
@@ -188,6 +190,10 @@ def run(binary, seconds, target):
             if elapsed >= seconds:
                 break
             phases.step(elapsed, log)
+            if elapsed >= next_sample:
+                sample = memory(pids, samples=1)
+                timeline.append((elapsed, sample))
+                next_sample += 60
             strip = session.execute(STRIP_SHOWN)
             if strip != strip_shown:
                 strip_shown = strip
@@ -207,7 +213,7 @@ def run(binary, seconds, target):
             # (tab switches included).
             left = max(seconds - elapsed, 1)
             cycle = elapsed / bursts if bursts > 3 else 2.4
-            size = max(5, min(150, round((target - presses) / left * cycle * rng.uniform(0.8, 1.2))))
+            size = max(5, min(150, round((target - presses) / left * cycle * 1.1 * rng.uniform(0.8, 1.2))))
             size = min(size, target - presses)
             point = session.execute(TAP_READY)
             if not point:
@@ -256,6 +262,8 @@ def run(binary, seconds, target):
         ok = ok and within
         print(f"{name} process memory: start {start_memory[name] / 1024:.1f} MiB, end {end_memory[name] / 1024:.1f} MiB, "
               f"growth {growth:+.1f} % ({'within' if within else 'over'} 10 %)")
+    print("memory over the run (MiB): " + "; ".join(
+        f"{at:.0f} s UI {sample['UI'] / 1024:.1f} web {sample['web'] / 1024:.1f}" for at, sample in timeline))
     print(f"console errors: {sum(console.values())}")
     for text, count in console.most_common():
         print(f"  {count:5d} × {text}")
