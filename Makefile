@@ -24,7 +24,7 @@ export SIM_PORT HOST_API BUILD_DIR RELAY_PORT CHAIN56_PORT CHAIN1_PORT
 
 .PHONY: demo test deps web web-browser host sim bench fuzz package \
         test-host test-windows lint-web test-web test-sim test-browser test-host-e2e test-package clean \
-        fuzz-long crash-test test-long
+        fuzz-long crash-test test-long soak
 
 demo: deps web web-browser host sim
 	scripts/demo
@@ -87,6 +87,11 @@ test-long: host sim
 
 bench: host sim
 	scripts/bench
+
+# Ten minutes of the real host against the stand-in with faults on (lost answers, an
+# outage, slow answers): presses against taps counted, memory, console errors.
+soak: host sim
+	scripts/soak
 
 fuzz:
 	scripts/fuzz

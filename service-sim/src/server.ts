@@ -4,6 +4,7 @@ import type { AddressInfo } from 'node:net';
 import { authenticate, frozenError, maintenanceError, requireRecentUnlock } from './auth.js';
 import { MEDIA_PREFIX, serveMedia } from './media.js';
 import { HttpError, objectBody, parseCookies, parseJsonBody, readBody, sendJson } from './http.js';
+import { decideFault, type FaultDecision } from './faults.js';
 import { settle } from './payments.js';
 import { Router, isReply, type Context } from './router.js';
 import { registerAccountRoutes } from './routes/accounts.js';
@@ -18,6 +19,7 @@ import { registerRecordRoutes } from './routes/records.js';
 import { registerTaskRoutes } from './routes/tasks.js';
 import { registerWithdrawalRoutes } from './routes/withdrawals.js';
 import { Sim } from './sim.js';
+import type { RequestLogEntry } from './state.js';
 import { startLocalChains } from './evm/localChain.js';
 import { registerPaymentControlRoutes } from './routes/payments-control.js';
 import { startWalletRelay, type WalletRelay } from './walletRelay.js';
@@ -67,13 +69,11 @@ export function buildApiRouter(): Router {
   return router;
 }
 
-function forcedFailure(sim: Sim, method: string, path: string) {
-  return sim.state.failures.find((rule) => rule.path === path && (rule.method === null || rule.method === method));
-}
-
 function isLoopback(address: string | undefined): boolean {
   return !!address && (address === '::1' || address.startsWith('127.') || address.startsWith('::ffff:127.'));
 }
+
+const FAULT_LOG_NAMES: Partial<Record<FaultDecision['effect'], RequestLogEntry['fault']>> = { status: 'status', 'drop-answer': 'answer-dropped' };
 
 const ALLOWED_HEADERS = 'Accept, Content-Type, Authorization, X-App-Unlock-Token, X-Client-Platform';
 
@@ -123,10 +123,28 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     }
     if (isApi) {
       const path = url.pathname.slice('/api'.length) || '/';
-      const status = url.pathname.startsWith(MEDIA_PREFIX) ? await serveMedia(req, res, url.pathname) : await dispatch(api, req, res, path, url, true);
-      sim.state.requestLog.push({ method: req.method ?? 'GET', path, status, at: sim.iso() });
-      // A long demo session must not grow the log without bound.
-      if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);
+      const method = req.method ?? 'GET';
+      if (url.pathname.startsWith(MEDIA_PREFIX)) {
+        logRequest(method, path, await serveMedia(req, res, url.pathname));
+        return;
+      }
+      const fault = decideFault(sim.state.failures, method, path);
+      if (fault.delayMs) await new Promise((done) => setTimeout(done, fault.delayMs));
+      if (fault.effect === 'refuse') {
+        req.socket.destroy();
+        logRequest(method, path, 0, 'refused');
+        return;
+      }
+      const status = await dispatch(api, req, res, path, url, fault);
+      logRequest(method, path, status, FAULT_LOG_NAMES[fault.effect] ?? (fault.delayMs ? 'delayed' : undefined));
+      return;
+    }
+    if (isControl && url.pathname === '/__sim/outage' && req.method === 'POST') {
+      if (!isLoopback(req.socket.remoteAddress)) {
+        sendJson(res, 403, { message: 'The control API is only available from this machine.', code: 'forbidden' });
+        return;
+      }
+      await startOutage(req, res);
       return;
     }
     if (isControl) {
@@ -135,25 +153,65 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
         sendJson(res, 403, { message: 'The control API is only available from this machine.', code: 'forbidden' });
         return;
       }
-      await dispatch(control, req, res, url.pathname.slice('/__sim'.length), url, false);
+      await dispatch(control, req, res, url.pathname.slice('/__sim'.length), url, null);
       return;
     }
     if (options.webDir && (await serveStatic(options.webDir, req, res, url.pathname))) return;
     sendJson(res, 404, { message: 'Not found.', code: 'not_found' });
   }
 
-  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, path: string, url: URL, isApi: boolean): Promise<number> {
+  function logRequest(method: string, path: string, status: number, fault?: RequestLogEntry['fault']) {
+    sim.state.requestLog.push({ method, path, status, at: sim.iso(), ...(fault ? { fault } : {}) });
+    // A long demo session must not grow the log without bound.
+    if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);
+  }
+
+  // The service stops for a while: the port refuses connections (the control API too) and open
+  // connections are cut, as when the service's host goes away. It listens again afterwards.
+  let outageTimer: NodeJS.Timeout | null = null;
+  async function startOutage(req: IncomingMessage, res: ServerResponse) {
+    const body = objectBody(parseJsonBody(await readBody(req)));
+    const ms = Number(body.ms);
+    if (!Number.isInteger(ms) || ms < 1 || ms > 600_000) {
+      sendJson(res, 400, { message: 'ms must be 1 to 600000.', code: 'validation_failed' });
+      return;
+    }
+    const address = server.address() as AddressInfo;
+    res.on('finish', () => {
+      server.close();
+      server.closeAllConnections();
+      outageTimer = setTimeout(() => {
+        outageTimer = null;
+        server.listen(address.port, host);
+      }, ms);
+    });
+    sendJson(res, 200, { ok: true, until: new Date(Date.now() + ms).toISOString() }, { Connection: 'close' });
+  }
+
+  /** Sends the answer; a lost one goes out as its status line and headers, then the connection is cut. */
+  function answer(res: ServerResponse, status: number, body: unknown, headers: Record<string, string | string[]>, lost: boolean) {
+    if (!lost) {
+      sendJson(res, status, body, headers);
+      return;
+    }
+    const text = JSON.stringify(body ?? null);
+    res.writeHead(status, { ...headers, 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': Buffer.byteLength(text) });
+    res.flushHeaders();
+    // The head goes out before the cut: a client that got nothing at all on a reused connection may
+    // quietly send the request again, and then it would never see the failure.
+    res.socket?.end();
+  }
+
+  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, path: string, url: URL, fault: FaultDecision | null): Promise<number> {
     const setCookies: string[] = [];
     const respond = (status: number, body: unknown) => {
-      sendJson(res, status, body, setCookies.length ? { 'Set-Cookie': setCookies } : {});
+      answer(res, status, body, setCookies.length ? { 'Set-Cookie': setCookies } : {}, fault?.effect === 'drop-answer');
       return status;
     };
     try {
-      if (isApi) {
+      if (fault) {
         settle(sim);
-        const forced = forcedFailure(sim, req.method ?? 'GET', path);
-        if (forced?.delayMs) await new Promise((done) => setTimeout(done, forced.delayMs));
-        if (forced?.status) throw new HttpError(forced.status, forced.message, forced.code);
+        if (fault.effect === 'status' && fault.rule) throw new HttpError(fault.rule.status ?? 503, fault.rule.message, fault.rule.code);
       }
       const found = router.match(req.method ?? 'GET', path);
       if (!found) throw new HttpError(404, 'Not found.', 'not_found');
@@ -209,6 +267,7 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     url: state.origin,
     walletRelay,
     close: async () => {
+      if (outageTimer) clearTimeout(outageTimer);
       await walletRelay?.close();
       await new Promise<void>((resolvePromise) => {
         server.closeAllConnections();

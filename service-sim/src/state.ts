@@ -1,4 +1,6 @@
 // The stand-in's whole state: one plain in-memory object, rebuilt on reset.
+import type { FaultRule } from './faults.js';
+
 export type UserStatus = 'active' | 'frozen' | 'banned';
 export type TapMode = 'free' | 'premium';
 
@@ -305,13 +307,8 @@ export const defaultConfig = (): SimConfig => ({
   failTapBatches: false,
 });
 
-export interface RequestLogEntry { method: string; path: string; status: number; at: string }
-
-/**
- * Tests: the /api requests whose path (and method, when given) match are answered late by
- * `delayMs`, then with the error when `status` is set, else normally.
- */
-export interface FailureRule { method: string | null; path: string; delayMs: number; status: number | null; message: string; code: string }
+/** One /api request as the stand-in saw it; `fault` names what a fault rule did to it (status 0: no answer was sent). */
+export interface RequestLogEntry { method: string; path: string; status: number; at: string; fault?: 'status' | 'refused' | 'answer-dropped' | 'delayed' }
 
 export interface SimState {
   config: SimConfig;
@@ -348,7 +345,7 @@ export interface SimState {
   tapSessions: Map<string, TapSession>;
   referralMilestones: ReferralMilestone[];
   requestLog: RequestLogEntry[];
-  failures: FailureRule[];
+  failures: FaultRule[];
   nextId: number;
 }
 

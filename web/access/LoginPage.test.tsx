@@ -58,6 +58,21 @@ describe('session check', () => {
     expect(warn).toHaveBeenCalledWith('Login session check failed:', expect.any(Error));
     expect(router.replace).not.toHaveBeenCalled();
   });
+  it('keeps a token it could not check while the service is unreachable; a sign-in then says so, never the engine text', async () => {
+    window.sessionStorage.setItem('ravelbloom_web_access_token', 'kept');
+    const noAnswer = () => Promise.reject(new TypeError('Load failed'));
+    service.route('GET /me/profile', noAnswer);
+    service.route('POST /auth/login', noAnswer);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await openForm();
+    expect(window.sessionStorage.getItem('ravelbloom_web_access_token')).toBe('kept');
+    await userEvent.type(screen.getByLabelText('Email', { exact: true }), 'ada@example.com');
+    await userEvent.type(screen.getByLabelText('Password', { exact: true }), 'secret-1');
+    await userEvent.click(screen.getByRole('button', { name: 'Log In' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent("Ravelbloom can't be reached. Check your connection and try again.");
+    expect(document.body.textContent).not.toContain('Load failed');
+  });
+
   it('says once that a saved session could not be opened, left by the page that sent the user here', async () => {
     const notice = 'Your saved session could not be opened. Please sign in again.';
     window.sessionStorage.setItem('ravelbloom_vault_reset_notice', notice);

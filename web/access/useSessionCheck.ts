@@ -1,8 +1,10 @@
 // The account pages first look for a stored session that still works and, when
-// there is one, move on to the main page instead of showing their form.
+// there is one, move on to the main page instead of showing their form. Only the
+// service's refusal drops a stored session; an outage leaves it for later.
 import { useEffect, useState } from 'react';
 import { isLeavingDocument } from '../client/pageLifecycle';
 import { useServices } from '../shell/services';
+import { isTransientFailure } from '../shell/transientFailure';
 import { replaceAppRoute, type AppRouter } from '../shell/routes';
 
 export interface SessionCheckLabels {
@@ -31,6 +33,11 @@ export function useSessionCheck(router: AppRouter, labels: SessionCheckLabels): 
         // A check cut off because the page is being left keeps the stored session.
         if (left || isLeavingDocument()) return;
         console.warn(labels.failed, error);
+        // Nor does a service that could not be asked end it: the form shows, the session stays stored.
+        if (isTransientFailure(error)) {
+          setChecking(false);
+          return;
+        }
         try {
           await tokenStore.clearTokens();
         } catch (cleanupError) {

@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
+import { ApiError } from '../client/ApiError';
 import { decodeHistoryPage, decodePaymentIntents } from '../client/responses';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';
@@ -56,6 +57,20 @@ describe('ActivityScreen', { timeout: 20_000 }, () => {
     const entry = (await screen.findByRole('button', { name: /Boost Payment/ })).closest('li') as HTMLElement;
     expect(within(entry).getByText('Boost', { selector: '.activity-chip' })).toBeTruthy();
     expect(entry.querySelector('[data-icon]')?.getAttribute('data-icon')).toBe('zap');
+  });
+
+  it('shows a failed read with Try again and a dash for its total, not a zero', async () => {
+    const history = vi
+      .fn()
+      .mockRejectedValueOnce(new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' }))
+      .mockResolvedValue(records([], 0));
+    renderScreen({ history, paymentIntents: vi.fn(async () => decodePaymentIntents([])) });
+    const alert = await screen.findByRole('alert');
+    expect(alert).toHaveTextContent("Ravelbloom can't be reached. Check your connection and try again.");
+    expect(document.querySelector('.activity-total__number')?.textContent).toBe('—');
+    fireEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+    await screen.findByText('No activity found');
+    expect(document.querySelector('.activity-total__number')?.textContent).toBe('0');
   });
 
   it('opens the details of a record and closes them from the close button', async () => {

@@ -32,7 +32,8 @@ export function ActivityScreen() {
   const [filter, setFilter] = useState<ActivityFilter>('all');
   const [selected, setSelected] = useState<ActivityRecord | null>(null);
   const history = useQuery(historyQueryOptions(client, filter, gate));
-  const total = history.data?.total ?? 0;
+  // A read that failed before any answer has no total to show: a dash, not a zero.
+  const total = history.isError && history.data === undefined ? '—' : (history.data?.total ?? 0);
 
   return (
     <div className="activity-screen">
@@ -60,7 +61,7 @@ export function ActivityScreen() {
       </div>
       <SectionCard title="Activity">
         {history.isPending && <MutedText>Loading activity...</MutedText>}
-        {history.isError && <ErrorNotice error={history.error} />}
+        {history.isError && <ErrorNotice error={history.error} onRetry={() => void history.refetch()} />}
         {history.isSuccess && history.data.items.length === 0 && (
           <div className="activity-empty">
             <p className="activity-empty__title">No activity found</p>
@@ -123,7 +124,7 @@ function PendingPayments() {
           <CreditCard size={16} aria-hidden /> Continue, check, or cancel package and boost payments.
         </p>
         {intents.isPending && <MutedText>Loading pending payments...</MutedText>}
-        {intents.isError && <ErrorNotice error={intents.error} />}
+        {intents.isError && <ErrorNotice error={intents.error} onRetry={() => void intents.refetch()} />}
         {intents.isSuccess && open.length === 0 && (
           <div className="activity-empty">
             <p className="activity-empty__title">No pending payments</p>

@@ -23,6 +23,8 @@ interface FakeOptions {
   cms?: Array<{ key: string; content: string }>;
   unreadCount?: number;
   refreshGivesToken?: boolean;
+  refreshError?: Error;
+  refreshToken?: string | null;
 }
 
 function fakeServices(options: FakeOptions = {}) {
@@ -51,6 +53,7 @@ function fakeServices(options: FakeOptions = {}) {
       }),
       refreshSession: vi.fn(async () => {
         calls.push('refresh');
+        if (options.refreshError) throw options.refreshError;
         if (!options.refreshGivesToken) throw new ApiError(401, 'Your session has expired. Please log in again.');
         token = 'access-2';
         return { message: 'Token refreshed successfully.' as const, accessToken: token };
@@ -58,6 +61,7 @@ function fakeServices(options: FakeOptions = {}) {
     }),
     tokenStore: {
       getAccessToken: vi.fn(async () => token),
+      getRefreshToken: vi.fn(async () => options.refreshToken ?? null),
       setTokens: vi.fn(async () => undefined),
       clearTokens: vi.fn(async () => {
         calls.push('clearTokens');
@@ -163,11 +167,50 @@ describe('session restore', () => {
     expect(services.tokenStore.getAccessToken).toHaveBeenCalledTimes(2);
   });
 
-  it('treats a failing me call like a missing session', async () => {
-    const { services } = fakeServices({ me: [new TypeError('Failed to fetch')] });
+  it('treats a me call the service refuses like a missing session', async () => {
+    const { services } = fakeServices({ me: [new ApiError(401, 'Your session has expired. Please log in again.')] });
     renderShell(services);
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
     expect(services.tokenStore.clearTokens).toHaveBeenCalled();
+  });
+
+  it.each<[string, string | null, 'waits' | 'goes on']>([
+    ['a stored refresh token', 'refresh-1', 'waits'],
+    ['no stored token at all', null, 'goes on'],
+  ])('with no access token, %s and the service out of reach: %s', async (_name, refreshToken, outcome) => {
+    window.history.replaceState(null, '', '/#help');
+    const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+    const { services, calls } = fakeServices({ token: null, refreshToken, refreshError: unreachable });
+    renderShell(services);
+    if (outcome === 'waits') {
+      expect(await screen.findByRole('button', { name: 'Try again' })).toBeInTheDocument();
+      expect(services.replaceRoute).not.toHaveBeenCalled();
+    } else {
+      // Nothing to keep: the visitor goes to the page the hash names, and nothing is cleared.
+      await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/help'));
+    }
+    expect(calls).not.toContain('clearTokens');
+    expect(calls).not.toContain('clearUnlockToken');
+  });
+
+  it('keeps the stored session while the service cannot be reached, says so, and signs in once it answers', async () => {
+    const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+    const busy = new ApiError(503, 'Ravelbloom is temporarily under maintenance. New transactions and account changes are unavailable.', { code: 'maintenance_mode' });
+    const { services, calls } = fakeServices({ me: [unreachable, busy, { user: USER }] });
+    renderShell(services);
+    expect(await screen.findByText("Ravelbloom can't be reached. Check your connection; we'll keep trying.")).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Loading' })).toBeInTheDocument();
+    // "Try again" asks at once; the service is still busy, and the card says what it answered.
+    await userEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(await screen.findByText(busy.message)).toBeInTheDocument();
+    // Bringing the window back asks again, and this time the user is in, without signing in.
+    fireEvent.focus(window);
+    expect(await screen.findByText('Ada L.')).toBeInTheDocument();
+    // Three restore attempts, then the signed-in shell's own session checks.
+    expect(calls.filter((call) => call === 'me').length).toBeGreaterThanOrEqual(3);
+    expect(calls).not.toContain('clearTokens');
+    expect(calls).not.toContain('clearUnlockToken');
+    expect(services.replaceRoute).not.toHaveBeenCalled();
   });
 });
 

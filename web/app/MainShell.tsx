@@ -26,7 +26,7 @@ export function MainShell({ layers = defaultFrameLayers }: { layers?: FrameLayer
   const { dashboard, unreadCount } = useShellQueries(session.enabled);
 
   let content = null;
-  if (session.restoring) content = <RestoringCard />;
+  if (session.restoring) content = <RestoringCard restore={session.restore} />;
   else if (!session.user) content = <RedirectingCard />;
   else
     content = (

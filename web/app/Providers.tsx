@@ -5,11 +5,13 @@ import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
 import { createAppQueryClient } from './queryClient';
 import { ServicesProvider, type Services } from '../shell/services';
 import { ThemeProvider } from '../shell/theme';
+import { ConnectionBanner } from '../shell/root/ConnectionBanner';
 import { ContextMenuBlocker } from '../shell/root/ContextMenuBlocker';
 import { DesktopLinkNavigation } from '../shell/root/DesktopLinkNavigation';
 import { MaintenanceBanner } from '../shell/root/MaintenanceBanner';
 import { ResumeRefresher } from '../shell/root/ResumeRefresher';
 import { SessionKeepAlive } from '../shell/root/SessionKeepAlive';
+import { TopStrips } from '../shell/root/TopStrips';
 import { UiDocumentDialogs } from './UiDocumentDialogs';
 
 export interface ProvidersProps {
@@ -30,7 +32,10 @@ export function Providers({ services, queryClient, children }: ProvidersProps) {
           <ResumeRefresher />
           <SessionKeepAlive />
           {children}
-          <MaintenanceBanner />
+          <TopStrips>
+            <ConnectionBanner />
+            <MaintenanceBanner />
+          </TopStrips>
           <UiDocumentDialogs />
         </QueryClientProvider>
       </ServicesProvider>

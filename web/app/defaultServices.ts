@@ -9,4 +9,5 @@ export const defaultServices: Services = {
   tokenStore: webTokenStore,
   unlockTokenStore: appUnlockTokenStore,
   replaceRoute: (path) => replaceAppRoute(documentRouter, path),
+  connection: apiClient.connection,
 };

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../client/ApiError';
 import { initialTab, signedOutRouteForHash } from './routing';
-import { headerName, shouldForceSignOut, unreadBadgeText } from './sessionRules';
+import { headerName, restoreEndsSession, shouldForceSignOut, unreadBadgeText } from './sessionRules';
 import { NAV_ITEMS, TAB_KEYS } from '../shell/navigation';
 
 describe('signed-out route from the location hash', () => {
@@ -56,11 +56,31 @@ describe('forced sign-out', () => {
     ['time-out', new ApiError(408, 'The request took too long.', { code: 'request_timeout' }), false],
     ['500', new ApiError(500, 'Something went wrong. Please try again later.'), false],
     ['503', new ApiError(503, 'Ravelbloom is temporarily under maintenance.', { code: 'maintenance_mode' }), false],
-    ['network failure', new TypeError('Failed to fetch'), false],
+    ['network failure', new ApiError(0, "Ravelbloom can't be reached.", { code: 'network_unreachable' }), false],
+    ['raw transport error', new TypeError('Failed to fetch'), false],
     ['plain error saying 401', Object.assign(new Error('401'), { status: 401 }), false],
     ['no error', null, false],
   ])('%s → %s', (_name, error, expected) => {
     expect(shouldForceSignOut(error)).toBe(expected);
+  });
+});
+
+describe('restore at start', () => {
+  const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+  it.each<[string, unknown, 'clears' | 'keeps']>([
+    ['401 after the refresh', new ApiError(401, 'Your session has expired. Please log in again.'), 'clears'],
+    ['banned 403', new ApiError(403, 'This account is banned.', { code: 'account_banned' }), 'clears'],
+    ['other 403', new ApiError(403, 'Please verify your email before continuing.'), 'clears'],
+    ['400 on the refresh', new ApiError(400, 'refreshToken is required.'), 'clears'],
+    ['no token even after a refresh', new Error('Session could not be restored.'), 'clears'],
+    ['no answer at all', unreachable, 'keeps'],
+    ['time-out', new ApiError(408, 'The request took too long.', { code: 'request_timeout' }), 'keeps'],
+    ['too many requests', new ApiError(429, 'Too many requests.'), 'keeps'],
+    ['500', new ApiError(500, 'Something went wrong. Please try again later.'), 'keeps'],
+    ['502', new ApiError(502, 'Something went wrong. Please try again later.'), 'keeps'],
+    ['maintenance', new ApiError(503, 'Ravelbloom is temporarily under maintenance.', { code: 'maintenance_mode' }), 'keeps'],
+  ])('%s %s the stored session', (_name, error, outcome) => {
+    expect(restoreEndsSession(error)).toBe(outcome === 'clears');
   });
 });
 

@@ -7,9 +7,10 @@ import type { UserRecord } from '../client/responses';
 import type { Services } from '../shell/services';
 import { EARNING_MODE_STORAGE_KEY } from '../earning/engineRules';
 import { ACTIVE_TAB_STORAGE_KEY, signedOutRouteForHash } from './routing';
+import { restoreEndsSession } from './sessionRules';
 
 export type SignedInUser = UserRecord;
-type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'clearTokens'>;
+type ShellTokenStore = Pick<Services['tokenStore'], 'getAccessToken' | 'getRefreshToken' | 'clearTokens'>;
 type ShellUnlockTokenStore = Pick<Services['unlockTokenStore'], 'clearUnlockToken'>;
 type ShellClient = Pick<RavelbloomClient, 'me' | 'refreshSession' | 'logout'>;
 
@@ -20,12 +21,19 @@ export interface RestoreDeps {
   hash: string;
 }
 
-export type RestoreResult = { user: SignedInUser } | { user: null; route: string };
+export type RestoreResult =
+  | { user: SignedInUser }
+  /** The service ended the session: the stores are cleared and the user goes to this route. */
+  | { user: null; route: string }
+  /** The restore failed in a way that may pass: the stored session is kept for another try. */
+  | { user: null; route: null; problem: unknown };
 
 /** Reads (or refreshes) the access token and asks who is signed in. Never throws. */
 export async function restoreSession({ client, tokenStore, unlockTokenStore, hash }: RestoreDeps): Promise<RestoreResult> {
+  let storedAccess: string | null | undefined = null;
   try {
-    let token = await tokenStore.getAccessToken();
+    storedAccess = await tokenStore.getAccessToken();
+    let token = storedAccess;
     if (!token) {
       await client.refreshSession();
       token = await tokenStore.getAccessToken();
@@ -39,11 +47,27 @@ export async function restoreSession({ client, tokenStore, unlockTokenStore, has
     // the next page restores it for itself. Nothing is cleared and no route taken.
     if (isLeavingDocument()) return new Promise<RestoreResult>(() => undefined);
     console.warn('Session restore failed:', error);
+    // An outage must not cost the user their session: only the service's refusal clears it.
+    // Without any stored token there is no session to wait for; the visitor goes on, and
+    // nothing is cleared (a browser's refresh cookie, unseen here, stays for the next visit).
+    if (!restoreEndsSession(error)) {
+      if (await holdsSession(tokenStore, storedAccess)) return { user: null, route: null, problem: error };
+      return { user: null, route: signedOutRouteForHash(hash) };
+    }
     await Promise.allSettled([
       Promise.resolve().then(() => tokenStore.clearTokens()),
       Promise.resolve().then(() => unlockTokenStore.clearUnlockToken()),
     ]);
     return { user: null, route: signedOutRouteForHash(hash) };
+  }
+}
+
+async function holdsSession(tokenStore: ShellTokenStore, storedAccess: string | null | undefined): Promise<boolean> {
+  if (storedAccess) return true;
+  try {
+    return !!(await tokenStore.getRefreshToken?.());
+  } catch {
+    return false;
   }
 }
 

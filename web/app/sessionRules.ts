@@ -1,6 +1,7 @@
-// Rules of the signed-in session: when a failed session poll ends it, the name
-// in the header and the unread badge text.
+// Rules of the signed-in session: when a failed restore or session poll ends
+// it, the name in the header and the unread badge text.
 import { ApiError } from '../client/ApiError';
+import { isTransientFailure } from '../shell/transientFailure';
 
 const BANNED_403_MESSAGES = ['account is banned', 'account is restricted', 'verify your email'];
 
@@ -12,6 +13,15 @@ export function shouldForceSignOut(error: unknown): boolean {
   if (error.code === 'account_banned') return true;
   const message = error.message.toLowerCase();
   return BANNED_403_MESSAGES.some((needle) => message.includes(needle));
+}
+
+/**
+ * True when a failed restore at start ends the session: the service refused it. A failure that
+ * may pass (no answer, a time-out, a busy or failing service, maintenance) keeps the stored
+ * tokens, and the restore is tried again.
+ */
+export function restoreEndsSession(error: unknown): boolean {
+  return !isTransientFailure(error);
 }
 
 export interface HeaderUser {

@@ -8,12 +8,14 @@ import { isFrozenUser } from '../shell/frozen';
 import { sessionStatusQueryOptions, sharedKeys, type QueryEnabled } from '../shell/sharedQueries';
 import type { TapEngineStore } from '../earning/tapEngineState';
 import type { FrameLayers } from './frameLayers';
-import { forceSignOut, restoreSession, signOut, type SignedInUser } from './sessionFlows';
-import { takeStartedRestore } from './startedRestore';
+import { forceSignOut, signOut, type SignedInUser } from './sessionFlows';
 import { shouldForceSignOut } from './sessionRules';
+import { useSessionRestore, type RestoreState } from './useSessionRestore';
 
 export interface SessionLifecycle {
   restoring: boolean;
+  /** The restore at start, with its retries while the service can't be asked. */
+  restore: RestoreState;
   user: SignedInUser | null;
   setUser(user: SignedInUser): void;
   locked: boolean;
@@ -33,10 +35,9 @@ interface LifecycleInputs {
 export function useSessionLifecycle({ tapStore, layers, onSignedOut }: LifecycleInputs): SessionLifecycle {
   const services = useServices();
   const queryClient = useQueryClient();
-  const [restoring, setRestoring] = useState(true);
   const [user, setUserState] = useState<SignedInUser | null>(null);
   const [locked, setLocked] = useState(true);
-  useSessionRestore(setUserState, setLocked, setRestoring);
+  const restore = useSessionRestore({ setUser: setUserState, setLocked });
 
   // Set the moment a sign-out resets the shell. Emptying the cache re-renders the
   // queries before React has applied the reset state, and they must not fetch again.
@@ -68,39 +69,7 @@ export function useSessionLifecycle({ tapStore, layers, onSignedOut }: Lifecycle
     });
   }, [services, queryClient, layers, endSession, onSignedOut]);
 
-  return { restoring, user, setUser: setUserState, locked, setLocked, enabled, signOut: runSignOut };
-}
-
-/**
- * Restores the session once per mount (taking over the one the page started,
- * if any); a failure goes to the sign-in or a public page.
- */
-function useSessionRestore(
-  setUser: (user: SignedInUser | null) => void,
-  setLocked: (locked: boolean) => void,
-  setRestoring: (restoring: boolean) => void,
-): void {
-  const services = useServices();
-  useEffect(() => {
-    let alive = true;
-    const restore = takeStartedRestore() ?? restoreSession({ ...services, hash: window.location.hash });
-    void restore.then((result) => {
-      if (!alive) return;
-      if (result.user) {
-        setUser(result.user);
-      } else {
-        setUser(null);
-        setLocked(true);
-        services.replaceRoute(result.route);
-      }
-      setRestoring(false);
-    });
-    return () => {
-      alive = false;
-    };
-    // The restore runs once per mount, with the services of that mount.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
+  return { restoring: restore.restoring, restore, user, setUser: setUserState, locked, setLocked, enabled, signOut: runSignOut };
 }
 
 interface PollInputs {

@@ -9,6 +9,8 @@ export interface BoostsSectionProps {
   boosts: ClientBoosts | undefined;
   loading: boolean;
   error: unknown;
+  /** Reads the catalog again after a failure. */
+  onRetry(): void;
   frozen: boolean;
   inFlightKey: string | null;
   /** The last failed purchase, shown until the next attempt. */
@@ -40,14 +42,14 @@ function BoostList({ title, boosts, ...card }: { title: string; boosts: BoostOff
   );
 }
 
-export function BoostsSection({ boosts, loading, error, purchaseError, ...card }: BoostsSectionProps) {
+export function BoostsSection({ boosts, loading, error, onRetry, purchaseError, ...card }: BoostsSectionProps) {
   const active = boosts?.activeBoosts ?? [];
   const { multiplier, multifinger } = splitBoosts(boosts?.items ?? []);
   return (
     <>
       <SectionCard title="Active Boosts">
         {loading && <MutedText>Loading boosts...</MutedText>}
-        {error !== null && <ErrorNotice error={error} />}
+        {error !== null && <ErrorNotice error={error} onRetry={onRetry} />}
         {!loading && active.length === 0 && <MutedText>No active boosts.</MutedText>}
         {active.map((boost, index) => (
           <ListRow

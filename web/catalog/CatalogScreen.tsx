@@ -72,6 +72,7 @@ export function CatalogScreen({ section, setActiveTab }: CatalogScreenProps) {
           packages={packages.data}
           loading={packages.isPending && packages.fetchStatus !== 'idle'}
           error={packages.error}
+          onRetry={() => void packages.refetch()}
           customText={customText}
           onCustomText={setCustomText}
           showDollars={showDollars}
@@ -87,6 +88,7 @@ export function CatalogScreen({ section, setActiveTab }: CatalogScreenProps) {
           boosts={boosts.data}
           loading={boosts.isPending && boosts.fetchStatus !== 'idle'}
           error={boosts.error}
+          onRetry={() => void boosts.refetch()}
           frozen={frozen}
           inFlightKey={boostInFlight}
           purchaseError={flows.boostMutation.error}

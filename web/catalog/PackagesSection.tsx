@@ -10,6 +10,8 @@ export interface PackagesSectionProps {
   packages: ClientPackages | undefined;
   loading: boolean;
   error: unknown;
+  /** Reads the catalog again after a failure. */
+  onRetry(): void;
   customText: string;
   onCustomText(text: string): void;
   showDollars: boolean;
@@ -60,7 +62,7 @@ export function PackagesSection(props: PackagesSectionProps) {
       <ActivePackageCard packages={packages} showDollars={props.showDollars} onToggleReward={props.onToggleReward} />
       <SectionCard title="All Packages">
         {props.loading && <MutedText>Loading packages...</MutedText>}
-        {props.error !== null && <ErrorNotice error={props.error} />}
+        {props.error !== null && <ErrorNotice error={props.error} onRetry={props.onRetry} />}
         {banner.text && (
           <div className="catalog-banner" role="status">
             <span>{banner.text}</span>

@@ -1,6 +1,8 @@
 // The request pipeline every operation goes through: headers, tokens, time-out,
 // the one refresh-and-repeat on 401, the banned-account clearing and error mapping.
 import { ApiError } from './ApiError';
+import type { ConnectionMonitor } from './connection';
+import { isLeavingDocument } from './pageLifecycle';
 import { safeJson } from './json';
 import { Messages, messageForStatus } from './messages';
 import { isBannedPayload } from './payload';
@@ -39,6 +41,8 @@ export class ClientCore {
   protected readonly appUnlockTokenStore: UnlockTokenStore | undefined;
   protected readonly clientPlatform: string | undefined;
   protected readonly useRefreshCookie: boolean;
+  /** Told of every exchange's outcome: answered, or no answer at all. */
+  readonly connection: ConnectionMonitor | undefined;
   private refreshInFlight: Promise<TokenPair> | null = null;
 
   constructor(config: RavelbloomClientConfig = {}) {
@@ -47,6 +51,7 @@ export class ClientCore {
     this.appUnlockTokenStore = config.appUnlockTokenStore;
     this.clientPlatform = config.clientPlatform || undefined;
     this.useRefreshCookie = config.useRefreshCookie ?? true;
+    this.connection = config.connection;
   }
 
   /** Sends one request; the parsed payload on 2xx, an `ApiError` otherwise. */
@@ -145,12 +150,20 @@ export class ClientCore {
    * Sends and reads the whole body under one time-out, so a service that stalls
    * after the status line still ends in the time-out error instead of hanging.
    */
-  private exchange(url: string, options: TransportOptions): Promise<Answer> {
+  private async exchange(url: string, options: TransportOptions): Promise<Answer> {
     const { timeoutMs, signal, ...init } = options;
-    return withDeadline(timeoutMs, signal, async (abortSignal) => {
-      const response = await fetch(url, { ...init, credentials: 'include', signal: abortSignal });
-      const text = await response.text();
-      return { status: response.status, payload: text === '' ? null : safeJson(text) };
-    });
+    try {
+      const answer = await withDeadline(timeoutMs, signal, async (abortSignal) => {
+        const response = await fetch(url, { ...init, credentials: 'include', signal: abortSignal });
+        const text = await response.text();
+        return { status: response.status, payload: text === '' ? null : safeJson(text) };
+      });
+      this.connection?.noteAnswer();
+      return answer;
+    } catch (error) {
+      // A caller's cancel and a page being left say nothing about the service.
+      if (!signal?.aborted && !isLeavingDocument()) this.connection?.noteFailure();
+      throw error;
+    }
   }
 }

@@ -1,5 +1,6 @@
 // The one service client of the UI. Inside the host the refresh token travels in
 // the body and is kept in the vault; in a browser it stays in the service's cookie.
+import { ConnectionMonitor } from './connection';
 import { isHostMode } from './hostBridge';
 import { RavelbloomClient } from './index';
 import { resolveApiBaseUrl } from './settings';
@@ -13,8 +14,9 @@ export function clientBaseUrl(base?: string): string {
 }
 
 /** A client as the UI configures it; whether the host is there is read at the call. */
-export function createApiClient(): RavelbloomClient {
+export function createApiClient(connection = new ConnectionMonitor()): RavelbloomClient {
   return new RavelbloomClient({
+    connection,
     baseUrl: clientBaseUrl(),
     tokenStore: webTokenStore,
     appUnlockTokenStore,

@@ -1,6 +1,7 @@
 // The service client's public surface.
 export { RavelbloomClient } from './RavelbloomClient';
-export { ApiError, isApiError } from './ApiError';
+export { ApiError, isApiError, isNetworkFailure, NETWORK_UNREACHABLE } from './ApiError';
+export { ConnectionMonitor, type ConnectionState } from './connection';
 export { messageForStatus, Messages, looksInternal } from './messages';
 export { serverMessageOf, errorCodeOf, isBannedPayload } from './payload';
 export { safeJson } from './json';

@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { ApiError } from './ApiError';
 import { RavelbloomClient } from './RavelbloomClient';
 import { messageForStatus } from './messages';
-import { startScriptedServer, type ScriptedServer } from './testing/scriptedServer';
+import { startScriptedServer, type Reply, type ScriptedServer } from './testing/scriptedServer';
 
 const CHECK_DETAILS = 'We could not complete this request. Please check the details and try again.';
 const at240 = 'x'.repeat(240);
@@ -81,5 +81,53 @@ describe('failure messages', () => {
     server.handle(() => ({ status: 400, json: { code: '   ' } }));
     const blank = (await client.request('/x', { auth: false }).catch((e: unknown) => e)) as ApiError;
     expect(blank.code).toBeUndefined();
+  });
+});
+
+const UNREACHABLE = "Ravelbloom can't be reached. Check your connection and try again.";
+const TIMEOUT = 'The request took too long. Please check your connection and try again.';
+
+describe('failures without an answer', () => {
+  let server: ScriptedServer;
+  let refusedBase: string;
+  beforeAll(async () => {
+    server = await startScriptedServer();
+    const closed = await startScriptedServer();
+    refusedBase = closed.baseUrl;
+    await closed.close();
+  });
+  afterAll(() => server.close());
+  afterEach(() => vi.unstubAllGlobals());
+
+  function expectUnreachable(error: unknown) {
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status: 0, code: 'network_unreachable', message: UNREACHABLE });
+    expect((error as ApiError).cause).toBeDefined();
+  }
+
+  // How the service can fail to answer, on the wire.
+  it.each<[string, () => string, Reply]>([
+    ['the connection is refused', () => refusedBase, {}],
+    ['the connection closes before an answer', () => server.baseUrl, { cut: 'request' }],
+    ['the answer breaks off after its head', () => server.baseUrl, { status: 200, cut: 'body' }],
+    ['TLS cannot be set up', () => server.baseUrl.replace('http:', 'https:'), {}],
+  ])('%s: the one network message', async (_label, base, reply) => {
+    server.handle(() => reply);
+    const error = await new RavelbloomClient({ baseUrl: base() }).request('/x', { auth: false }).catch((e: unknown) => e);
+    expectUnreachable(error);
+  });
+
+  // What each engine says for such a failure never reaches the user.
+  it.each(['Load failed', 'Failed to fetch', 'NetworkError when attempting to fetch resource.', 'fetch failed'])('the engine text %j is replaced', async (engineText) => {
+    vi.stubGlobal('fetch', vi.fn(async () => Promise.reject(new TypeError(engineText))));
+    const error = await new RavelbloomClient({ baseUrl: server.baseUrl }).request('/x', { auth: false }).catch((e: unknown) => e);
+    expectUnreachable(error);
+    expect((error as ApiError).message).not.toContain(engineText);
+  });
+
+  it('a time-out keeps its own message and status', async () => {
+    server.handle(() => ({ stall: 'request' }));
+    const error = await new RavelbloomClient({ baseUrl: server.baseUrl }).request('/x', { auth: false, timeoutMs: 50 }).catch((e: unknown) => e);
+    expect(error).toMatchObject({ status: 408, code: 'request_timeout', message: TIMEOUT });
   });
 });

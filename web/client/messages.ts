@@ -20,6 +20,8 @@ export const Messages = {
   checkDetails: 'We could not complete this request. Please check the details and try again.',
   generic: 'We could not complete this request. Please try again.',
   timeout: 'The request took too long. Please check your connection and try again.',
+  // No answer at all (no connection, name not resolved, refused, TLS): the engines' own texts differ and say nothing to a user.
+  unreachable: "Ravelbloom can't be reached. Check your connection and try again.",
   signInIncomplete: 'Sign-in could not be completed. Please try again.',
 } as const;
 

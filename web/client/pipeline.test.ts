@@ -144,18 +144,6 @@ describe('banned accounts', () => {
   });
 });
 
-describe('transport failures', () => {
-  it('passes errors without a response on unchanged', async () => {
-    const closed = await startScriptedServer();
-    const baseUrl = closed.baseUrl;
-    await closed.close();
-    const client = new RavelbloomClient({ baseUrl });
-    const error = await client.request('/x', { auth: false }).catch((e: unknown) => e);
-    expect(error).toBeInstanceOf(TypeError);
-    expect(error).not.toBeInstanceOf(ApiError);
-  });
-});
-
 describe('query strings', () => {
   it.each([
     [{ page: 1, pageSize: 30, type: '' }, '?page=1&pageSize=30'],

@@ -118,7 +118,7 @@ describe('sign-out', () => {
     const tokens = new MemoryTokenStore('acc', 'ref');
     const unlock = new MemoryUnlockStore('unl');
     const api = new RavelbloomClient({ baseUrl: gone.baseUrl, tokenStore: tokens, appUnlockTokenStore: unlock });
-    await expect(api.logout()).rejects.toBeInstanceOf(TypeError);
+    await expect(api.logout()).rejects.toMatchObject({ status: 0, code: 'network_unreachable' });
     expect(tokens.accessToken).toBeNull();
     expect(unlock.token).toBeNull();
   });

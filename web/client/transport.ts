@@ -1,5 +1,5 @@
 // Time-out and cancellation around one transfer.
-import { ApiError } from './ApiError';
+import { ApiError, NETWORK_UNREACHABLE } from './ApiError';
 import { Messages } from './messages';
 
 export const DEFAULT_TIMEOUT_MS = 30_000;
@@ -9,9 +9,18 @@ export function timeoutError(): ApiError {
 }
 
 /**
+ * A transfer that failed before any answer. Status 0 is what the web platform itself gives a
+ * response that never came; the transport's own error stays as the cause, for the console only.
+ */
+export function networkError(cause: unknown): ApiError {
+  return new ApiError(0, Messages.unreachable, { message: NETWORK_UNREACHABLE, code: NETWORK_UNREACHABLE }, { cause });
+}
+
+/**
  * Runs `work` with a signal that aborts when the time-out elapses or the caller
- * cancels; either abort becomes the 408 "request_timeout" error, every other
- * failure passes unchanged. The timer and the caller listener are always released.
+ * cancels; either abort becomes the 408 "request_timeout" error, and any other
+ * failure of the transfer the "network_unreachable" one. The timer and the caller
+ * listener are always released.
  */
 export async function withDeadline<T>(
   timeoutMs: number | undefined,
@@ -27,7 +36,7 @@ export async function withDeadline<T>(
     return await work(controller.signal);
   } catch (error) {
     if (controller.signal.aborted) throw timeoutError();
-    throw error;
+    throw networkError(error);
   } finally {
     clearTimeout(timer);
     callerSignal?.removeEventListener('abort', abort);

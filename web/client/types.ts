@@ -1,4 +1,5 @@
 // Shapes shared by the service client, its token stores and its callers.
+import type { ConnectionMonitor } from './connection';
 
 /** Any value a JSON body can hold. */
 export type JsonValue = string | number | boolean | null | JsonValue[] | { [key: string]: JsonValue };
@@ -55,6 +56,8 @@ export interface RavelbloomClientConfig {
   clientPlatform?: string;
   /** Default true: the refresh token lives in a cookie of the service. */
   useRefreshCookie?: boolean;
+  /** Told whether each request got an answer (the shell's connection state). */
+  connection?: ConnectionMonitor;
 }
 
 /** Options of one transfer through `fetchWithTimeout`. */

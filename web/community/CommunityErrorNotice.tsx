@@ -10,16 +10,22 @@ export function failureMessage(error: unknown, fallback: string): string {
   return fallback;
 }
 
-export function CommunityErrorNotice({ message }: { message: string }) {
+export function CommunityErrorNotice({ message, onRetry }: { message: string; onRetry?: () => void }) {
   const { cmsText: t } = useWebScreenTexts(communityTexts);
+  if (isSessionExpiredMessage(message)) {
+    return (
+      <div className="community-error" role="alert">
+        {t('web.community.your_session_has_expired')} <a href="/login">{t('web.community.please_log_in_again')}</a>
+      </div>
+    );
+  }
   return (
-    <div className="community-error" role="alert">
-      {isSessionExpiredMessage(message) ? (
-        <>
-          {t('web.community.your_session_has_expired')} <a href="/login">{t('web.community.please_log_in_again')}</a>
-        </>
-      ) : (
-        message
+    <div className={onRetry ? 'community-error community-error--retry' : 'community-error'} role="alert">
+      <span>{message}</span>
+      {onRetry && (
+        <button type="button" className="button button--secondary community-error__retry" onClick={onRetry}>
+          Try again
+        </button>
       )}
     </div>
   );

@@ -222,7 +222,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   return (
     <div className="updates-panel">
       {notice && <CommunityErrorNotice message={notice} />}
-      {pageQuery.isError && <CommunityErrorNotice message={failureMessage(pageQuery.error, t('web.community.community_posts_could_not_be_loaded'))} />}
+      {pageQuery.isError && <CommunityErrorNotice message={failureMessage(pageQuery.error, t('web.community.community_posts_could_not_be_loaded'))} onRetry={() => void pageQuery.refetch()} />}
       {pendingOpenId !== null && openedQuery.isError && (
         <CommunityErrorNotice message={failureMessage(openedQuery.error, t('web.community.the_requested_community_post_could_not_be_opened'))} />
       )}

@@ -1,6 +1,6 @@
 // Tap to earn in Chromium against the service stand-in: bursts of presses reach
 // the service as one batch per pause, the shown counts follow, failed batches
-// lose no tap, the airdrop switch and a package that runs out.
+// go again by themselves and lose no tap, the airdrop switch and a package that runs out.
 import { beforeEach, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { DEMO_EMAIL, DEMO_PASSWORD, createUser, openSignedInTab, useE2e } from './harness';
@@ -131,7 +131,7 @@ describe('tap to earn', () => {
     await expect(page.locator('.info-tile', { hasText: 'Free Taps' }).textContent()).resolves.toContain('475 / 500');
   }, TEST_MS);
 
-  test('with batches failing for a while, every tap arrives once the stand-in recovers', async () => {
+  test('with batches failing for a while, the same batch goes again by itself and every tap arrives once', async () => {
     const { email, password } = await freshUser();
     const page = await openTab(email, password, 'tap');
     await tapStatus(page, 'TAP TO EARN').waitFor();
@@ -142,24 +142,21 @@ describe('tap to earn', () => {
     await burst(page, 5);
     await until(() => env.sim.requests(batchPath), (r) => r.length >= 1, 'a failed batch');
     await page.getByText('+5 pending').waitFor();
+    // Nobody presses: the failed batch goes again after 2 s by itself.
+    await until(() => env.sim.requests(batchPath), (r) => r.length >= 2, 'a retry without a press', 15_000);
     await burst(page, 3);
-    await until(() => env.sim.requests(batchPath), (r) => r.length >= 2, 'another failed batch');
     await page.getByText('+8 pending').waitFor();
-    // Nothing is re-sent on its own while no one presses.
-    const attempts = (await env.sim.requests(batchPath)).map((r) => r.status);
-    await page.waitForTimeout(2000);
-    expect((await env.sim.requests(batchPath)).map((r) => r.status)).toEqual(attempts);
-    expect(new Set(attempts)).toEqual(new Set([503]));
     expect(await allBatches(email)).toEqual([]);
     expect(await shownRemaining(page)).toBe(492);
     expect(await page.getByRole('alert').count()).toBe(0);
 
     await env.sim.configure({ failTapBatches: false });
-    await burst(page, 1);
-    const batches = await until(() => allBatches(email), (b) => b.length === 1, 'the recovered batch');
-    expect(batches.map((b) => b.rawTapCount)).toEqual([9]);
+    // No press needed: the waiting batch goes at its next retry, then the later taps as their own.
+    const batches = await until(() => allBatches(email), (b) => b.length === 2, 'the recovered batches', 90_000);
+    expect(batches.map((b) => b.rawTapCount)).toEqual([5, 3]);
     await page.getByTestId('tap-pending').waitFor({ state: 'detached' });
-    expect(await shownRemaining(page)).toBe(491);
+    expect(await shownRemaining(page)).toBe(492);
+    expect(new Set((await env.sim.requests(batchPath)).map((r) => r.status))).toEqual(new Set([503, 200]));
   }, TEST_MS);
 
   test('free mode with the airdrop off starts no session and reads AIRDROP INACTIVE', async () => {

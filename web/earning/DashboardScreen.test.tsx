@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { ApiError } from '../client/ApiError';
+import { sharedKeys } from '../shell/sharedQueries';
 import { DashboardScreen } from './DashboardScreen';
 import { renderEarningScreen } from './testing';
 
@@ -44,6 +46,24 @@ describe('DashboardScreen', () => {
     fireEvent.click(screen.getByRole('button', { name: /Start/ }));
     expect(setActiveTab).toHaveBeenCalledWith('tap');
     expect(screen.queryByText('Eligible Withdrawal Sources')).toBeNull();
+  });
+
+  it("says when the shell's last dashboard read failed, keeps the last figures, and reads again on Try again", async () => {
+    const dashboard = vi.fn(async () => DASHBOARD);
+    const { queryClient } = renderEarningScreen(<DashboardScreen dashboard={DASHBOARD} earningMode="premium" setActiveTab={vi.fn()} />, { client: { dashboard } });
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(dashboard).not.toHaveBeenCalled();
+    const failed = new ApiError(502, 'Something went wrong. Please try again later.');
+    await act(async () => {
+      queryClient.setQueryData(sharedKeys.dashboard(), DASHBOARD);
+      await queryClient.fetchQuery({ queryKey: sharedKeys.dashboard(), queryFn: () => Promise.reject(failed), staleTime: 0 }).catch(() => undefined);
+    });
+    const alert = await screen.findByRole('alert');
+    expect(alert).toHaveTextContent('Something went wrong. Please try again later.');
+    expect(screen.getByText('Available Points').nextElementSibling).toHaveTextContent('6400');
+    fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+    expect(dashboard).toHaveBeenCalledTimes(1);
   });
 
   it('falls back to zeros, dashes and the no-package line without data', () => {

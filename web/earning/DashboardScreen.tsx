@@ -5,11 +5,12 @@ import { Gift, Target, Users, Zap } from 'lucide-react';
 import type { Dashboard } from '../client/responses';
 import { useClient } from '../shell/services';
 import { useSessionGate } from '../shell/sessionGate';
-import { paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from '../shell/sharedQueries';
+import { dashboardQueryOptions, paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from '../shell/sharedQueries';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
 import { dashboardTexts } from '../shell/texts/screens/dashboardTexts';
 import { formatDateTime } from '../shell/helpers/formatDateTime';
 import { statusLabel } from '../shell/helpers/statusLabel';
+import { ErrorNotice } from '../shell/widgets/ErrorNotice';
 import { InfoTile } from '../shell/widgets/InfoTile';
 import { MutedText } from '../shell/widgets/MutedText';
 import { SectionCard } from '../shell/widgets/SectionCard';
@@ -38,6 +39,9 @@ export function DashboardScreen({ dashboard, earningMode, setActiveTab }: Dashbo
   const enabled = useSessionGate();
   const intents = useQuery(paymentIntentsQueryOptions(client, enabled));
   const eligibility = useQuery(withdrawalEligibilityQueryOptions(client, enabled));
+  // The shell polls the dashboard; this only reads whether its last read failed, so the figures
+  // shown are known to be the last ones received.
+  const dashboardRead = useQuery({ ...dashboardQueryOptions(client), enabled: false });
 
   const points = pointsFor(dashboard, earningMode);
   const { freeMode, premium, activePackage } = dashboardView(dashboard);
@@ -48,6 +52,7 @@ export function DashboardScreen({ dashboard, earningMode, setActiveTab }: Dashbo
 
   return (
     <div className="dash" aria-busy={dashboard === null}>
+      {dashboardRead.isError && <ErrorNotice error={dashboardRead.error} onRetry={() => void dashboardRead.refetch()} />}
       {openPayments > 0 && (
         <div className="card dash-banner" role="status">
           <div>

@@ -2,7 +2,11 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createTapEngineStore, type TapEngineState } from './tapEngineState';
 
-const START: TapEngineState = { sessionId: 's1', sessionMode: 'free', localTaps: 0, earningMode: 'free', modeResolved: true };
+const START: TapEngineState = { sessionId: 's1', sessionMode: 'free', localTaps: 0, earningMode: 'free', modeResolved: true, unconfirmedBatch: null };
+const BATCH = {
+  sessionId: 's9',
+  body: { clientBatchId: 'web-batch-1-a', rawTapCount: 5, declaredFingerCount: 1, clientStartedAt: '2026-01-01T00:00:00.000Z', clientEndedAt: '2026-01-01T00:00:00.600Z', clientDurationMs: 600 },
+};
 
 describe('tap engine store', () => {
   it('applies presses in order from the latest state and tells every subscriber', () => {
@@ -38,19 +42,27 @@ describe('tap engine store', () => {
   });
 
   it.each([
-    ['drop-session', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'premium', modeResolved: true }],
-    ['force-reset', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: true }],
-    ['sign-out', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false }],
-  ] as const)('%s clears the session and its unsent taps', (type, expected) => {
-    const store = createTapEngineStore({ sessionId: 's9', sessionMode: 'premium', localTaps: 7, earningMode: 'premium', modeResolved: true });
+    ['drop-session', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'premium', modeResolved: true, unconfirmedBatch: null }],
+    ['force-reset', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: true, unconfirmedBatch: null }],
+    ['sign-out', { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false, unconfirmedBatch: null }],
+  ] as const)('%s clears the session, its unsent taps and its unconfirmed batch', (type, expected) => {
+    const store = createTapEngineStore({ sessionId: 's9', sessionMode: 'premium', localTaps: 7, earningMode: 'premium', modeResolved: true, unconfirmedBatch: BATCH });
     store.dispatch({ type });
     expect(store.getState()).toEqual(expected);
+  });
+
+  it('drops an unconfirmed batch with any change of its session, and keeps it otherwise', () => {
+    const store = createTapEngineStore({ ...START, sessionId: 's9', localTaps: 5, unconfirmedBatch: BATCH });
+    store.dispatch({ type: 'apply', change: (s) => ({ localTaps: s.localTaps + 1 }) });
+    expect(store.getState().unconfirmedBatch).toBe(BATCH);
+    store.dispatch({ type: 'update', patch: { sessionId: 's10' } });
+    expect(store.getState()).toMatchObject({ sessionId: 's10', localTaps: 6, unconfirmedBatch: null });
   });
 
   it('starts from the stored earning mode, unresolved', () => {
     window.localStorage.setItem('ravelbloom-web-earning-mode', 'premium');
     try {
-      expect(createTapEngineStore().getState()).toEqual({ sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'premium', modeResolved: false });
+      expect(createTapEngineStore().getState()).toEqual({ sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'premium', modeResolved: false, unconfirmedBatch: null });
     } finally {
       window.localStorage.clear();
     }

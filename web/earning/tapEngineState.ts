@@ -3,16 +3,27 @@
 // build on it. It is held outside React state: a press then re-renders only
 // what subscribes (the engine and the tap screen), not the whole frame.
 import type { EarningMode } from './dashboardData';
-import { EARNING_MODE_STORAGE_KEY } from './engineRules';
+import { EARNING_MODE_STORAGE_KEY, type TapBatchBody } from './engineRules';
 
 export type { EarningMode };
+
+/**
+ * A batch sent without a confirmation: the service may have counted it. It goes out again exactly
+ * as it was (same id, count and times) until the service answers it, so its taps count once.
+ */
+export interface UnconfirmedBatch {
+  sessionId: string;
+  body: TapBatchBody;
+}
 
 export interface TapEngineState {
   sessionId: string | null;
   sessionMode: EarningMode | null;
+  /** Every tap not yet confirmed, those of the unconfirmed batch included. */
   localTaps: number;
   earningMode: EarningMode;
   modeResolved: boolean;
+  unconfirmedBatch: UnconfirmedBatch | null;
 }
 
 export type TapEngineAction =
@@ -35,22 +46,29 @@ export function readStoredEarningMode(): EarningMode {
 }
 
 export function initialTapEngineState(): TapEngineState {
-  return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: readStoredEarningMode(), modeResolved: false };
+  return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: readStoredEarningMode(), modeResolved: false, unconfirmedBatch: null };
 }
 
-export function tapEngineReducer(state: TapEngineState, action: TapEngineAction): TapEngineState {
+function reduce(state: TapEngineState, action: TapEngineAction): TapEngineState {
   switch (action.type) {
     case 'drop-session':
-      return { ...state, sessionId: null, sessionMode: null, localTaps: 0 };
+      return { ...state, sessionId: null, sessionMode: null, localTaps: 0, unconfirmedBatch: null };
     case 'force-reset':
-      return { ...state, sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free' };
+      return { ...state, sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', unconfirmedBatch: null };
     case 'sign-out':
-      return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false };
+      return { sessionId: null, sessionMode: null, localTaps: 0, earningMode: 'free', modeResolved: false, unconfirmedBatch: null };
     case 'update':
       return { ...state, ...action.patch };
     case 'apply':
       return { ...state, ...action.change(state) };
   }
+}
+
+export function tapEngineReducer(state: TapEngineState, action: TapEngineAction): TapEngineState {
+  const next = reduce(state, action);
+  // A batch belongs to its session: once that session is gone, so is the batch.
+  if (next.unconfirmedBatch && next.unconfirmedBatch.sessionId !== next.sessionId) return { ...next, unconfirmedBatch: null };
+  return next;
 }
 
 /** The shell's tap state with a stable dispatch; subscribers hear of every change. */
@@ -66,7 +84,8 @@ function sameState(a: TapEngineState, b: TapEngineState): boolean {
     a.sessionMode === b.sessionMode &&
     a.localTaps === b.localTaps &&
     a.earningMode === b.earningMode &&
-    a.modeResolved === b.modeResolved
+    a.modeResolved === b.modeResolved &&
+    a.unconfirmedBatch === b.unconfirmedBatch
   );
 }
 

@@ -2,7 +2,7 @@
 // preferences queries (same keys, so no extra requests) and the service client.
 import { useCallback, type Dispatch } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useClient } from '../shell/services';
+import { useServices } from '../shell/services';
 import { dashboardQueryOptions, preferencesQueryOptions, type QueryEnabled } from '../shell/sharedQueries';
 import type { TapEngineAction, TapEngineState } from './tapEngineState';
 import { useTapEngine, type TapEngine, type TapEngineUser } from './useTapEngine';
@@ -20,7 +20,7 @@ export interface ShellTapEngineInputs {
 export type ShellTapEngine = TapEngine;
 
 export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab, enabled }: ShellTapEngineInputs): ShellTapEngine {
-  const client = useClient();
+  const { client, connection } = useServices();
   const queryClient = useQueryClient();
   const dashboardQuery = useQuery(dashboardQueryOptions(client, enabled));
   const preferencesQuery = useQuery(preferencesQueryOptions(client, enabled));
@@ -37,5 +37,6 @@ export function useShellTapEngine({ user, locked, state, dispatch, setActiveTab,
     dashboardUpdatedAt: dashboardQuery.dataUpdatedAt,
     preferences: { data: preferencesQuery.data, isError: preferencesQuery.isError, isSuccess: preferencesQuery.isSuccess },
     onUpgrade,
+    connection,
   });
 }

@@ -2,6 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
 import { useReducer } from 'react';
+import { ApiError } from '../client/ApiError';
+import { ConnectionMonitor } from '../client/connection';
 import type { Dashboard, Preferences } from '../client/responses';
 import { sharedKeys } from '../shell/sharedQueries';
 import { createTestQueryClient } from '../test-support/queryClient';
@@ -43,6 +45,7 @@ interface Props {
   dashboardUpdatedAt?: number;
   user: { id?: string; status?: string } | null;
   preferences: { data: Preferences | undefined; isError: boolean; isSuccess: boolean };
+  connection?: ConnectionMonitor;
 }
 
 /** The fake service: starts answer at once; batches answer when the test says so (or at once). */
@@ -98,6 +101,7 @@ function setup(initial: Partial<Props> = {}, prepare?: (client: ReturnType<typeo
         dashboardUpdatedAt: p.dashboardUpdatedAt ?? 1,
         preferences: p.preferences,
         onUpgrade,
+        connection: p.connection,
       });
       return { state, engine };
     },
@@ -105,6 +109,8 @@ function setup(initial: Partial<Props> = {}, prepare?: (client: ReturnType<typeo
   );
   return { ...service, queryClient, invalidate, hook, props };
 }
+
+const unreachable = () => new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
 
 async function advance(ms: number) {
   await act(async () => {
@@ -181,22 +187,99 @@ describe('tap batches', () => {
     expect(t.batches.map((b) => b.body.rawTapCount)).toEqual([5, 1]);
   });
 
-  it('keeps every tap of a failed batch, re-sends nothing on its own, and sends them all after the next press', async () => {
+  it('sends a batch without an answer again as the same batch after 2 s, then 4 s, and newer taps after it as their own', async () => {
     const t = setup();
     await advance(0);
     await press(t.hook, 3);
     await advance(800);
-    await act(async () => t.batches[0].answer.reject(new Error('Service unavailable')));
+    await act(async () => t.batches[0].answer.reject(unreachable()));
     expect(t.hook.result.current.state.localTaps).toBe(3);
-    expect(t.hook.result.current.engine.tapPending).toBe(false);
-    expect(t.hook.result.current.engine.sessionError).toBeNull();
+    expect(t.hook.result.current.engine).toMatchObject({ tapPending: false, sessionError: null, localTaps: 3 });
+    await advance(1_999);
+    expect(t.batches).toHaveLength(1);
+    await advance(1);
+    expect(t.batches).toHaveLength(2);
+    await act(async () => t.batches[1].answer.reject(unreachable()));
+    await advance(3_999);
+    expect(t.batches).toHaveLength(2);
+    await advance(1);
+    expect(t.batches).toHaveLength(3);
+    await act(async () => t.batches[2].answer.reject(unreachable()));
+    // Two presses while it waits: it goes again 800 ms after them, still as the first batch.
+    await press(t.hook, 2);
+    await advance(800);
+    expect(t.batches).toHaveLength(4);
+    for (const resent of t.batches.slice(1)) expect(resent.body).toEqual(t.batches[0].body);
+    expect(t.hook.result.current.state.localTaps).toBe(5);
+    await act(async () => t.batches[3].answer.resolve({ packageCompleted: false }));
+    expect(t.hook.result.current.state).toMatchObject({ localTaps: 2, unconfirmedBatch: null });
+    await advance(800);
+    expect(t.batches.map((b) => b.body.rawTapCount)).toEqual([3, 3, 3, 3, 2]);
+    expect(t.batches[4].body.clientBatchId).not.toBe(t.batches[0].body.clientBatchId);
+    await act(async () => t.batches[4].answer.resolve({ packageCompleted: false }));
+    expect(t.hook.result.current.state.localTaps).toBe(0);
+    await advance(120_000);
+    expect(t.batches).toHaveLength(5);
+  });
+
+  it('waits at most a minute between tries, and goes at once when the service is found answering again', async () => {
+    const connection = new ConnectionMonitor();
+    const t = setup({ connection });
+    await advance(0);
+    await press(t.hook, 1);
+    await advance(800);
+    const waits: number[] = [];
+    for (let failure = 0; failure < 7; failure += 1) {
+      const sent = t.batches.length;
+      await act(async () => t.batches[sent - 1].answer.reject(unreachable()));
+      let waited = 0;
+      while (t.batches.length === sent) {
+        await advance(1_000);
+        waited += 1;
+      }
+      waits.push(waited);
+    }
+    expect(waits).toEqual([2, 4, 8, 16, 32, 60, 60]);
+    await act(async () => t.batches.at(-1)!.answer.reject(unreachable()));
+    const sent = t.batches.length;
+    act(() => {
+      connection.noteFailure();
+      connection.noteAnswer();
+    });
+    await advance(0);
+    expect(t.batches).toHaveLength(sent + 1);
+    expect(new Set(t.batches.map((b) => b.body.clientBatchId)).size).toBe(1);
+  });
+
+  // Without an answer the service may have counted the batch, so only the same batch may go again.
+  // A refusal means it counted nothing: the taps wait for the next press and go in a new batch.
+  it.each<[string, unknown, 'same batch after 2 s' | 'new batch after the next press']>([
+    ['no answer', unreachable(), 'same batch after 2 s'],
+    ['a time-out', new ApiError(408, 'The request took too long.', { code: 'request_timeout' }), 'same batch after 2 s'],
+    ['a failing service', new ApiError(502, 'Something went wrong. Please try again later.'), 'same batch after 2 s'],
+    ['maintenance', new ApiError(503, 'Ravelbloom is temporarily under maintenance.', { code: 'maintenance_mode' }), 'same batch after 2 s'],
+    ['too many requests', new ApiError(429, 'Too many requests.'), 'same batch after 2 s'],
+    ['an answer that cannot be read', new Error('The service sent an unexpected answer.'), 'same batch after 2 s'],
+    ['a closed session', new ApiError(409, 'This tap session is no longer active.', { code: 'tap_session_closed' }), 'new batch after the next press'],
+    ['a refused batch', new ApiError(400, 'rawTapCount must be an integer.'), 'new batch after the next press'],
+  ])('after %s: %s', async (_name, error, outcome) => {
+    const t = setup();
+    await advance(0);
+    await press(t.hook, 3);
+    await advance(800);
+    await act(async () => t.batches[0].answer.reject(error));
+    expect(t.hook.result.current.state.localTaps).toBe(3);
+    await advance(2_000);
+    if (outcome === 'same batch after 2 s') {
+      expect(t.batches.map((b) => b.body)).toEqual([t.batches[0].body, t.batches[0].body]);
+      return;
+    }
     await advance(10_000);
     expect(t.batches).toHaveLength(1);
     await press(t.hook);
     await advance(800);
     expect(t.batches.map((b) => b.body.rawTapCount)).toEqual([3, 4]);
-    await act(async () => t.batches[1].answer.resolve({ packageCompleted: false }));
-    expect(t.hook.result.current.state.localTaps).toBe(0);
+    expect(t.batches[1].body.clientBatchId).not.toBe(t.batches[0].body.clientBatchId);
   });
 
   it('shows confirmed taps as pending until the dashboard that counts them arrives', async () => {

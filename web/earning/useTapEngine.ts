@@ -3,13 +3,17 @@
 // switches and the lock screen keep counted taps; this hook adds the work.
 import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
+import { ApiError } from '../client/ApiError';
+import type { ConnectionMonitor } from '../client/connection';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
 import type { Dashboard, Preferences } from '../client/responses';
 import { errorText } from '../shell/helpers/errorText';
+import { retryDelayMs } from '../shell/retryDelay';
 import { sharedKeys } from '../shell/sharedQueries';
+import { isTransientFailure } from '../shell/transientFailure';
 import { activeFingerCount, activeMultiplier } from './boostRules';
 import { dashboardView, type EarningMode } from './dashboardData';
-import type { TapEngineAction, TapEngineState } from './tapEngineState';
+import type { TapEngineAction, TapEngineState, UnconfirmedBatch } from './tapEngineState';
 import {
   BATCH_DEBOUNCE_MS,
   otherMode,
@@ -44,6 +48,8 @@ export interface TapEngineInputs {
   dashboardUpdatedAt: number;
   preferences: { data: Preferences | undefined; isError: boolean; isSuccess: boolean };
   onUpgrade(): void;
+  /** When it finds the service answering again, a batch waiting for its retry goes at once. */
+  connection?: ConnectionMonitor;
   now?: () => number;
   random?: () => number;
 }
@@ -95,6 +101,16 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const settlingTaps = settling !== null && dashboardUpdatedAt <= settling.before ? settling.count : 0;
   const startingRef = useRef(false);
   const inFlightRef = useRef(false);
+  // After a batch got no usable answer: when it goes again. Failures in a row lengthen the wait.
+  const [retryAt, setRetryAtState] = useState<number | null>(null);
+  const retryAtRef = useRef<number | null>(null);
+  const setRetryAt = useCallback((at: number | null) => {
+    // Most presses find no retry waiting; they must not cost the engine a render.
+    if (retryAtRef.current === at) return;
+    retryAtRef.current = at;
+    setRetryAtState(at);
+  }, []);
+  const failuresInRow = useRef(0);
 
   const latest = useRef({ state, locked, fingers, client, userId, frozen, dashboardUpdatedAt });
   latest.current = { state, locked, fingers, client, userId, frozen, dashboardUpdatedAt };
@@ -175,23 +191,50 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
     if (blocker === null) void startSession(state.earningMode);
   }, [locked, hasUser, frozen, state.modeResolved, state.sessionId, starting, startFailure, dashboardLoading, awaitingFreshDashboard, state.earningMode, freeModeEnabled, hasActivePackage, remainingTotalHits, startSession]);
 
+  /** The batch to send: the unconfirmed one again, else a new one of every local tap. */
+  const nextBatch = useCallback((sessionId: string): UnconfirmedBatch | null => {
+    const { state: current, fingers: fingerCount } = latest.current;
+    if (current.unconfirmedBatch) return current.unconfirmedBatch;
+    if (current.localTaps <= 0) return null;
+    const batch = { sessionId, body: tapBatchBody(current.localTaps, fingerCount, now(), random()) };
+    dispatch({ type: 'update', patch: { unconfirmedBatch: batch } });
+    return batch;
+  }, [dispatch, now, random]);
+
+  /** No usable answer: the same batch goes again later. A refusal: the service counted nothing, and the taps wait for the next press. */
+  const batchFailed = useCallback((batch: UnconfirmedBatch, error: unknown) => {
+    if (error instanceof ApiError && !isTransientFailure(error)) {
+      dispatch({ type: 'apply', change: (s) => (s.unconfirmedBatch === batch ? { unconfirmedBatch: null } : {}) });
+      setRetryAt(null);
+      return;
+    }
+    setRetryAt(now() + retryDelayMs(failuresInRow.current));
+    failuresInRow.current += 1;
+  }, [dispatch, now, setRetryAt]);
+
   const submitBatch = useCallback(
-    async (count: number) => {
-      const { state: current, locked: isLocked, fingers: fingerCount, client: service } = latest.current;
+    async () => {
+      const { state: current, locked: isLocked, client: service } = latest.current;
       const sessionId = current.sessionId;
-      if (isLocked || sessionId === null || count <= 0) return;
+      if (isLocked || sessionId === null) return;
+      const batch = nextBatch(sessionId);
+      if (!batch) return;
+      const count = batch.body.rawTapCount;
       inFlightRef.current = true;
       setTapPending(true);
+      setRetryAt(null);
       let completed = false;
       try {
-        const response = await service.submitTapBatch(sessionId, tapBatchBody(count, fingerCount, now(), random()));
+        const response = await service.submitTapBatch(batch.sessionId, batch.body);
         completed = response.packageCompleted === true;
-      } catch {
-        // A failed batch is silent: every tap stays counted and leaves with the batch after the next press.
+      } catch (error) {
+        // A failed batch is silent: every tap stays counted, and the batch is kept to go again as it is.
         inFlightRef.current = false;
         setTapPending(false);
+        batchFailed(batch, error);
         return;
       }
+      failuresInRow.current = 0;
       const before = latest.current.dashboardUpdatedAt;
       if (completed) setCompletedBefore(before);
       setSettling((previous) => ({ count: (previous !== null && previous.before >= before ? previous.count : 0) + count, before }));
@@ -199,7 +242,8 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
         type: 'apply',
         change: (s) => {
           const localTaps = tapsAfterBatch(s.localTaps, count);
-          return completed && s.sessionId === sessionId ? { localTaps, sessionId: null, sessionMode: null } : { localTaps };
+          const unconfirmedBatch = s.unconfirmedBatch === batch ? null : s.unconfirmedBatch;
+          return completed && s.sessionId === sessionId ? { localTaps, unconfirmedBatch, sessionId: null, sessionMode: null } : { localTaps, unconfirmedBatch };
         },
       });
       await Promise.all([
@@ -210,22 +254,34 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
       setTapPending(false);
       setBatchSettled((n) => n + 1);
     },
-    [dispatch, queryClient, now, random],
+    [dispatch, queryClient, nextBatch, batchFailed, setRetryAt],
   );
 
-  // Batch scheduling: every change re-arms the debounce; a failure changes no input, so nothing re-sends on its own.
+  // Batch scheduling: every change re-arms the debounce; after a failure the retry's own time applies instead.
   useEffect(() => {
     if (!shouldArmBatch({ locked, frozen, sessionId: state.sessionId, localTaps: state.localTaps, inFlight: inFlightRef.current })) return;
-    const timer = setTimeout(() => void submitBatch(latest.current.state.localTaps), BATCH_DEBOUNCE_MS);
+    const delay = retryAt === null ? BATCH_DEBOUNCE_MS : Math.max(retryAt - now(), 0);
+    const timer = setTimeout(() => void submitBatch(), delay);
     return () => clearTimeout(timer);
-  }, [state.localTaps, state.sessionId, frozen, locked, batchSettled, submitBatch]);
+  }, [state.localTaps, state.sessionId, frozen, locked, batchSettled, retryAt, submitBatch, now]);
+
+  // The shell found the service answering again: a batch waiting for its retry need not wait longer.
+  const connection = inputs.connection;
+  useEffect(() => {
+    if (!connection) return;
+    return connection.subscribe(() => {
+      if (connection.getState() === 'online' && retryAtRef.current !== null) setRetryAt(0);
+    });
+  }, [connection, setRetryAt]);
 
   const onTap = useCallback(
     (n: number) => {
       if (!(n > 0)) return;
+      // A press clears a failed batch's wait: it goes again with the debounce after this press.
+      setRetryAt(null);
       dispatch({ type: 'apply', change: (s) => ({ localTaps: s.localTaps + n }) });
     },
-    [dispatch],
+    [dispatch, setRetryAt],
   );
 
   const onSwitchMode = useCallback(() => {
@@ -234,13 +290,14 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
     setStartFailure(null);
     setSettling(null);
     // Taps not yet sent belong to the old session and are dropped with it.
-    dispatch({ type: 'update', patch: { localTaps: 0, sessionId: null, sessionMode: null, earningMode: next } });
+    setRetryAt(null);
+    dispatch({ type: 'update', patch: { localTaps: 0, sessionId: null, sessionMode: null, earningMode: next, unconfirmedBatch: null } });
     writeStoredEarningMode(next);
     latest.current.client
       .updatePreferences({ preferredTapMode: next })
       .then(() => queryClient.invalidateQueries({ queryKey: sharedKeys.preferences() }))
       .catch(() => undefined);
-  }, [dispatch, queryClient]);
+  }, [dispatch, queryClient, setRetryAt]);
 
   const onRetrySession = useCallback(() => setStartFailure(null), []);
 

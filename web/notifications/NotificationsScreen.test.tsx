@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
+import { ApiError } from '../client/ApiError';
 import { decodeNotificationsPage } from '../client/responses';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';
@@ -50,6 +51,25 @@ describe('announcementOf', () => {
 });
 
 describe('NotificationsScreen', { timeout: 20_000 }, () => {
+  it('shows a failed read as its failure with Try again, not as zero counts, and recovers on it', async () => {
+    const unreachable = new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.", { code: 'network_unreachable' });
+    const notifications = vi
+      .fn()
+      .mockRejectedValueOnce(unreachable)
+      .mockResolvedValue(decodeNotificationsPage({ items: [note('n1')], unreadCount: 3 }));
+    renderScreen({ notifications });
+    const alert = await screen.findByRole('alert');
+    expect(alert).toHaveTextContent("Ravelbloom can't be reached. Check your connection and try again.");
+    const tile = (label: string) => screen.getByText(label, { selector: '.muted-label' }).closest('.info-tile')?.textContent;
+    expect(tile('Unread')).toBe('Unread—');
+    expect(tile('Loaded Items')).toBe('Loaded Items—');
+    fireEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+    await screen.findByText('Title n1');
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(tile('Unread')).toBe('Unread3');
+    expect(tile('Loaded Items')).toBe('Loaded Items1');
+  });
+
   it('offers one action per notification: View Update, Mark Read, or the read time', async () => {
     const notifications = vi.fn(async () =>
       decodeNotificationsPage({

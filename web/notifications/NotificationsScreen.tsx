@@ -9,6 +9,8 @@ import { announcementOf, type ReadFilter } from './notificationRules';
 import { notificationsQueryOptions } from './queries';
 import './notifications.css';
 
+const NOT_KNOWN = '—';
+
 export interface NotificationsScreenProps {
   onOpenAnnouncement(announcementId: string): void;
 }
@@ -37,15 +39,17 @@ export function NotificationsScreen({ onOpenAnnouncement }: NotificationsScreenP
   const { markOne, markAll } = useMarkMutations();
   const unreadCount = list.data?.unreadCount ?? 0;
   const items = list.data?.items ?? [];
+  // A read that failed before any answer has nothing to count: the tiles say so instead of showing zeros.
+  const counted = (value: number) => (list.isError && list.data === undefined ? NOT_KNOWN : value);
 
   return (
     <div className="notifications-screen">
       <div className="notifications-screen__side">
         <SectionCard title={t('web.notifications.inbox_status')}>
           <div className="notifications-tiles">
-            <InfoTile label={t('web.notifications.unread')} value={unreadCount} />
+            <InfoTile label={t('web.notifications.unread')} value={counted(unreadCount)} />
             <InfoTile label={t('web.notifications.showing')} value={filter === 'unread' ? t('web.notifications.new') : t('web.notifications.all')} />
-            <InfoTile label={t('web.notifications.loaded_items')} value={items.length} />
+            <InfoTile label={t('web.notifications.loaded_items')} value={counted(items.length)} />
           </div>
           <button
             type="button"
@@ -75,7 +79,7 @@ export function NotificationsScreen({ onOpenAnnouncement }: NotificationsScreenP
       </div>
       <SectionCard title={t('web.notifications.title')} className="notifications-screen__list">
         {list.isPending && <MutedText>{t('web.notifications.loading_notifications')}</MutedText>}
-        {list.isError && <ErrorNotice error={list.error} />}
+        {list.isError && <ErrorNotice error={list.error} onRetry={() => void list.refetch()} />}
         {list.isSuccess && items.length === 0 && <MutedText>{t('web.notifications.no_notifications_found')}</MutedText>}
         {items.length > 0 && (
           <ul className="notification-list">

@@ -43,7 +43,7 @@ export function PreferencesCard({ onSetTheme }: { onSetTheme(theme: Theme): void
           if (!save.isPending && !locked) save.mutate(form);
         }}
       >
-        {data.preferences.isError && <ErrorNotice error={data.preferences.error} />}
+        {data.preferences.isError && <ErrorNotice error={data.preferences.error} onRetry={() => void data.preferences.refetch()} />}
         <h3 className="settings-subheading">{t('web.profile.appearance_language')}</h3>
         <div className="settings-field">
           <label className="settings-label" htmlFor={themeId}>

@@ -127,11 +127,11 @@ function PersonalInformationCard({ account, ready, onUserUpdated, t }: { account
 
 export function ProfileSection({ onUserUpdated }: { onUserUpdated(user: UserRecord): void }) {
   const { cmsText: t } = useWebScreenTexts(profileTexts);
-  const { data: account, isPending, isError, error } = useProfileQuery();
+  const { data: account, isPending, isError, error, refetch } = useProfileQuery();
   return (
     <div className="settings-columns">
       {isPending && <MutedText>Loading profile...</MutedText>}
-      {isError && <ErrorNotice error={error} />}
+      {isError && <ErrorNotice error={error} onRetry={() => void refetch()} />}
       <AccountCard account={account} t={t} />
       {/* Without the loaded profile a save could blank what the service holds. */}
       <PersonalInformationCard account={account} ready={!!account} onUserUpdated={onUserUpdated} t={t} />

@@ -107,7 +107,7 @@ function SetupFlow({ t }: { t: CmsText }) {
 
 export function TwoFactorCard() {
   const { cmsText: t } = useWebScreenTexts(profileTexts);
-  const { data: security, isPending, isError, error } = useSecurityQuery();
+  const { data: security, isPending, isError, error, refetch } = useSecurityQuery();
   const enabled = security?.twoFactor?.enabled === true;
   const lastUsed = security?.twoFactor?.lastUsedAt;
   return (
@@ -116,7 +116,7 @@ export function TwoFactorCard() {
         <InfoTile label={t('web.profile.2fa_status')} value={enabled ? t('web.profile.enabled') : t('web.profile.disabled')} />
         <InfoTile label={t('web.profile.last_used')} value={lastUsed ? formatDateTime(lastUsed) : '—'} />
       </div>
-      {isPending ? <MutedText>Loading security settings...</MutedText> : isError ? <ErrorNotice error={error} /> : enabled ? <DisableBox t={t} /> : <SetupFlow t={t} />}
+      {isPending ? <MutedText>Loading security settings...</MutedText> : isError ? <ErrorNotice error={error} onRetry={() => void refetch()} /> : enabled ? <DisableBox t={t} /> : <SetupFlow t={t} />}
     </SectionCard>
   );
 }

@@ -1,6 +1,7 @@
 // The one seam through which screens reach the service, the token stores and the
 // router. The page entry hands in the real ones; tests hand in fakes.
 import { createContext, useContext, type ReactNode } from 'react';
+import type { ConnectionMonitor } from '../client/connection';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
 import type { TokenStore, UnlockTokenStore } from '../client/types';
 
@@ -10,6 +11,8 @@ export interface Services {
   unlockTokenStore: UnlockTokenStore;
   /** Replaces the current route (a full document load inside the host). */
   replaceRoute(path: string): void;
+  /** Whether the client's requests get answers; without it no connection state is shown. */
+  connection?: ConnectionMonitor;
 }
 
 const ServicesContext = createContext<Services | null>(null);

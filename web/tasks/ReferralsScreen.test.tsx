@@ -106,12 +106,13 @@ describe('ReferralsScreen', { timeout: 30_000 }, () => {
     expect(unnamed).toHaveTextContent('Verified: No • Packages: 0');
   });
 
-  it('a failed referrals list: the error in the invited card, zeros and no milestones', async () => {
+  it('a failed referrals list: the error with Try again in the invited card, dashes rather than zeros, and no milestones', async () => {
     setup({ referralCode: async () => decodeReferralCode({ code: 'DEMO2026' }), referrals: fail });
     await flush();
     const invitedCard = screen.getByRole('heading', { name: 'Invited Users' }).parentElement!;
     expect(within(invitedCard).getByRole('alert')).toHaveTextContent('Service unavailable.');
-    expect(screen.getByText('Total Invited').nextElementSibling).toHaveTextContent('0');
+    expect(within(invitedCard).getByRole('button', { name: 'Try again' })).toBeInTheDocument();
+    for (const label of ['Total Invited', 'Qualified', 'Package Qualified']) expect(screen.getByText(label).nextElementSibling).toHaveTextContent('—');
     expect(screen.getByText('No active referral milestone reward is configured.')).toBeInTheDocument();
     expect(screen.queryByText('No invited users yet.')).toBeNull();
   });

@@ -15,12 +15,14 @@ export function ReferralsScreen({ webAppOrigin = buildSettings.webAppOrigin }: {
   const code = useQuery(referralCodeQueryOptions(client, enabled));
   const referrals = useQuery(referralsQueryOptions(client, enabled));
   const data = referrals.data;
+  // A read that failed before any answer has nothing to count: a dash, not a zero.
+  const count = (value: number | undefined) => (referrals.isError && data === undefined ? '—' : (value ?? 0));
   return (
     <div className="referrals-screen">
       <div className="referrals-stats">
-        <StatCard label="Total Invited" value={data?.totalInvited ?? 0} icon={Users} />
-        <StatCard label="Qualified" value={data?.qualifiedInvited ?? 0} icon={ShieldCheck} />
-        <StatCard label="Package Qualified" value={data?.packageQualifiedInvited ?? 0} icon={Gift} />
+        <StatCard label="Total Invited" value={count(data?.totalInvited)} icon={Users} />
+        <StatCard label="Qualified" value={count(data?.qualifiedInvited)} icon={ShieldCheck} />
+        <StatCard label="Package Qualified" value={count(data?.packageQualifiedInvited)} icon={Gift} />
       </div>
       <div className="referrals-pair">
         <ReferralCodeCard code={code.data ?? null} webAppOrigin={webAppOrigin} />
@@ -34,7 +36,7 @@ export function ReferralsScreen({ webAppOrigin = buildSettings.webAppOrigin }: {
       </div>
       <SectionCard title="Invited Users">
         {referrals.isPending && <MutedText>Loading referrals...</MutedText>}
-        {referrals.isError && <ErrorNotice error={referrals.error} />}
+        {referrals.isError && <ErrorNotice error={referrals.error} onRetry={() => void referrals.refetch()} />}
         {data && data.invited.length === 0 && <MutedText>No invited users yet.</MutedText>}
         {data && data.invited.length > 0 && (
           <ul className="invited-list">

@@ -218,13 +218,17 @@ describe('TasksScreen', { timeout: 30_000 }, () => {
     expect(screen.getByText(groupsText)).toBeInTheDocument();
   });
 
-  it('load failures show their message in place of the lists, without the empty texts', async () => {
+  it('load failures show their message with Try again in place of the lists, without the empty texts', async () => {
     const fail = vi.fn(async () => Promise.reject(new Error('Service unavailable.')));
     renderTasksScreen(<TasksScreen openLink={vi.fn()} />, { client: { tasks: fail, taskGroupProgress: fail } });
     await flush();
-    expect(screen.getAllByRole('alert').map((a) => a.textContent)).toEqual(['Service unavailable.', 'Service unavailable.']);
+    const alerts = screen.getAllByRole('alert');
+    expect(alerts.map((a) => a.querySelector('span')?.textContent)).toEqual(['Service unavailable.', 'Service unavailable.']);
     expect(screen.queryByText('No tasks available.')).toBeNull();
     expect(screen.queryByText('No extra rewards available.')).toBeNull();
+    fireEvent.click(within(alerts[0]).getByRole('button', { name: 'Try again' }));
+    await flush();
+    expect(fail).toHaveBeenCalledTimes(3);
   });
 
   it('a group without a target reads 0% and 0 / 0, and unset rewards read "Not configured"', async () => {

@@ -50,7 +50,7 @@ function TaskList({ client, accountFrozen, frozenText, openLink }: TaskListProps
   return (
     <SectionCard title={cmsText('web.tasks.tasks')}>
       {tasks.isPending && <MutedText>{cmsText('web.tasks.loading_tasks')}</MutedText>}
-      {tasks.isError && <ErrorNotice error={tasks.error} />}
+      {tasks.isError && <ErrorNotice error={tasks.error} onRetry={() => void tasks.refetch()} />}
       {tasks.data && tasks.data.length === 0 && <MutedText>{cmsText('web.tasks.no_tasks_available')}</MutedText>}
       {tasks.data && tasks.data.length > 0 && (
         <div className="task-grid">
@@ -77,7 +77,7 @@ function TaskGroupList({ client }: { client: RavelbloomClient }) {
   const { cmsText } = useShownText();
   const groups = useQuery(taskGroupsQueryOptions(client, useSessionGate()));
   if (groups.isPending) return <MutedText>{cmsText('web.tasks.loading_extra_rewards')}</MutedText>;
-  if (groups.isError) return <ErrorNotice error={groups.error} />;
+  if (groups.isError) return <ErrorNotice error={groups.error} onRetry={() => void groups.refetch()} />;
   if (groups.data.length === 0) return <MutedText>{cmsText('web.tasks.no_extra_rewards_available')}</MutedText>;
   return (
     <div className="task-grid">

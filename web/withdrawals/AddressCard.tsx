@@ -40,7 +40,7 @@ export function AddressCard({ wallet, offered, addressText, onAddressText, netwo
         <p className="muted-text">Network: {walletNetworkName(data, offered)}</p>
         <p className="muted-text">Network changes apply only to future withdrawals.</p>
       </div>
-      {wallet.isError && <ErrorNotice error={wallet.error} />}
+      {wallet.isError && <ErrorNotice error={wallet.error} onRetry={() => void wallet.refetch()} />}
 
       {pending && (
         <div className="withdrawal-box" role="group" aria-label="Pending address change">

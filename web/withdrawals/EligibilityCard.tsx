@@ -38,7 +38,7 @@ export function EligibilityCard({ eligibility, ready, networkName, feeMethod, me
         <InfoTile label="Package Sources" value={String(data.packageSources?.length ?? 0)} />
         <InfoTile label="Free Reward Sources" value={String(data.freeRewardSources?.length ?? 0)} />
       </div>
-      {eligibility.isError && <ErrorNotice error={eligibility.error} />}
+      {eligibility.isError && <ErrorNotice error={eligibility.error} onRetry={() => void eligibility.refetch()} />}
       {!ready.profileReady && (
         <div className="withdrawal-box">
           <h3 className="withdrawal-subheading">Complete your profile</h3>

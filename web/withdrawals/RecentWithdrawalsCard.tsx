@@ -9,7 +9,7 @@ export function RecentWithdrawalsCard({ withdrawals }: { withdrawals: UseQueryRe
   return (
     <SectionCard title="Recent Withdrawals" className="withdrawals-wide">
       {withdrawals.isPending && <MutedText>Loading withdrawals...</MutedText>}
-      {withdrawals.isError && <ErrorNotice error={withdrawals.error} />}
+      {withdrawals.isError && <ErrorNotice error={withdrawals.error} onRetry={() => void withdrawals.refetch()} />}
       {withdrawals.isSuccess && items.length === 0 && <MutedText>No withdrawal requests yet.</MutedText>}
       {items.map((item, index) => (
         <ListRow key={item.id ?? index} title={withdrawalTitle(item.sourceType)} description={withdrawalDescription(item)} right={statusLabel(item.status, 'Pending')} />

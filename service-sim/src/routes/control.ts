@@ -8,6 +8,7 @@ import { hotp, base32Decode } from '../totp.js';
 import { newUser, seedAll, seedBase } from '../seed.js';
 import { userView } from '../views.js';
 import { activePackage } from '../ledger.js';
+import { parseFaultRule } from '../faults.js';
 
 function userByEmailOr404(sim: Sim, email: string) {
   const user = sim.userByEmail(email);
@@ -204,28 +205,14 @@ export function registerControlRoutes(router: Router) {
     return sim.state.config;
   });
 
-  // Forced failures of /api paths, so tests can show what the UI does when the service fails.
+  // Faults on /api paths (see faults.ts): errors, delays, refused connections and lost answers.
   router.add('POST', '/failures', {}, ({ sim, body }) => {
     const rules = Array.isArray(body.rules) ? body.rules : [];
-    sim.state.failures = rules.map((raw) => {
-      const rule = objectBody(raw);
-      const delayMs = rule.delayMs === undefined ? 0 : Number(rule.delayMs);
-      if (!Number.isInteger(delayMs) || delayMs < 0 || delayMs > 60_000) throw badRequest('delayMs must be 0 to 60000.');
-      // A rule with only a delay slows the answer down; otherwise it fails (503 unless told).
-      const status = rule.status === undefined ? (delayMs ? null : 503) : Number(rule.status);
-      if (status !== null && (!Number.isInteger(status) || status < 400 || status > 599)) throw badRequest('status must be an error status (400-599).');
-      const method = text(rule, 'method', { required: false }).toUpperCase();
-      return {
-        method: method || null,
-        path: text(rule, 'path'),
-        delayMs,
-        status,
-        message: text(rule, 'message', { required: false }) || 'Service temporarily unavailable.',
-        code: text(rule, 'code', { required: false }) || 'service_unavailable',
-      };
-    });
+    sim.state.failures = rules.map(parseFaultRule);
     return { rules: sim.state.failures };
   });
+  // The rules with how often each matched and fired, so a test can wait for a fault to have happened.
+  router.add('GET', '/failures', {}, ({ sim }) => ({ rules: sim.state.failures }));
   router.add('DELETE', '/failures', {}, ({ sim }) => {
     sim.state.failures = [];
     return { ok: true };

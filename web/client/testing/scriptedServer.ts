@@ -26,6 +26,8 @@ export interface Reply {
   delayMs?: number;
   /** "request": never answer; "body": send the status line and headers, then nothing. */
   stall?: 'request' | 'body';
+  /** "request": close the connection without answering; "body": send the head, then close. */
+  cut?: 'request' | 'body';
 }
 
 export type Handler = (request: RecordedRequest) => Reply | Promise<Reply>;
@@ -73,8 +75,18 @@ function record(req: IncomingMessage, body: string): RecordedRequest {
 async function answer(res: ServerResponse, reply: Reply): Promise<void> {
   if (reply.delayMs) await new Promise((r) => setTimeout(r, reply.delayMs));
   if (reply.stall === 'request') return;
+  if (reply.cut === 'request') {
+    res.socket?.destroy();
+    return;
+  }
   const text = reply.text ?? (reply.json === undefined ? '' : JSON.stringify(reply.json));
   const headers = { 'Content-Type': 'application/json', ...reply.headers };
+  if (reply.cut === 'body') {
+    res.writeHead(reply.status ?? 200, { ...headers, 'Content-Length': String(Buffer.byteLength(text) + 10) });
+    res.flushHeaders();
+    res.socket?.end();
+    return;
+  }
   if (reply.stall === 'body') {
     res.writeHead(reply.status ?? 200, { ...headers, 'Content-Length': String(Buffer.byteLength(text) + 10) });
     res.flushHeaders();

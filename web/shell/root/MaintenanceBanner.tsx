@@ -1,10 +1,11 @@
 // A status strip shown while the service reports maintenance. It never takes
 // pointer input, so the UI under it keeps working, and it keeps its own space
 // at the top, so on a narrow window it does not hide the header's buttons.
-import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useServices } from '../services';
 import { sharedTick } from '../sharedTick';
 import { isDocumentHidden } from './documentState';
+import { useTopInset } from './topInset';
 
 const PERIOD_MS = 30_000;
 
@@ -18,31 +19,11 @@ function readStatus(answer: unknown): MaintenanceState {
   return { enabled: record.enabled === true, message: typeof record.message === 'string' ? record.message : '' };
 }
 
-/** The layouts that fill the window start below the strip while this is set (see shell.css). */
-const MAINTENANCE_INSET = '--maintenance-inset';
-
-/** Publishes how far down the strip reaches, while it is shown, and follows its size. */
-function useReservedSpace(strip: RefObject<HTMLDivElement | null>, shown: boolean) {
-  useLayoutEffect(() => {
-    const element = strip.current;
-    if (!shown || !element) return;
-    const root = document.documentElement;
-    const publish = () => root.style.setProperty(MAINTENANCE_INSET, `${Math.ceil(element.getBoundingClientRect().bottom) + 8}px`);
-    publish();
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(publish) : null;
-    observer?.observe(element);
-    return () => {
-      observer?.disconnect();
-      root.style.removeProperty(MAINTENANCE_INSET);
-    };
-  }, [strip, shown]);
-}
-
 export function MaintenanceBanner() {
   const { client } = useServices();
   const [state, setState] = useState<MaintenanceState>({ enabled: false, message: '' });
   const strip = useRef<HTMLDivElement>(null);
-  useReservedSpace(strip, state.enabled);
+  useTopInset(strip, state.enabled);
   useEffect(() => {
     let mounted = true;
     const check = async () => {

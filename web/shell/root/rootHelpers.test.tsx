@@ -59,7 +59,7 @@ describe('MaintenanceBanner', () => {
     await flush();
     expect(screen.getByRole('status')).toHaveTextContent('Back at 10:00');
     // The strip keeps its space at the top of the window while shown, and gives it back after.
-    const inset = () => document.documentElement.style.getPropertyValue('--maintenance-inset');
+    const inset = () => document.documentElement.style.getPropertyValue('--top-strip-inset');
     expect(inset()).toMatch(/^\d+px$/);
     await act(async () => vi.advanceTimersByTime(30_000));
     await flush();

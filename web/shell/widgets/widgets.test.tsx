@@ -23,6 +23,17 @@ describe('ErrorNotice', () => {
     expect(screen.getByRole('alert')).toHaveTextContent('Payment was cancelled. No funds were sent.');
     expect(screen.queryByRole('link')).not.toBeInTheDocument();
   });
+
+  it('offers Try again only when given a retry, and never beside the sign-in link', async () => {
+    const onRetry = vi.fn();
+    const { rerender } = render(<ErrorNotice error={new ApiError(0, "Ravelbloom can't be reached. Check your connection and try again.")} onRetry={onRetry} />);
+    await userEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(onRetry).toHaveBeenCalledTimes(1);
+    rerender(<ErrorNotice error={new ApiError(500, 'Something went wrong. Please try again later.')} />);
+    expect(screen.queryByRole('button')).not.toBeInTheDocument();
+    rerender(<ErrorNotice error={new ApiError(401, 'Your session has expired. Please log in again.')} onRetry={onRetry} />);
+    expect(screen.queryByRole('button')).not.toBeInTheDocument();
+  });
 });
 
 describe('StatusPill', () => {
