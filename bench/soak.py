@@ -28,7 +28,8 @@ from collections import Counter
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from webdriver import Session, WebDriverError  # noqa: E402
-from test_host import ORIGIN, host_env, web_process_of  # noqa: E402
+from host import ORIGIN, host_env  # noqa: E402
+from test_host import web_process_of  # noqa: E402
 from stand_in import sim_control  # noqa: E402
 from signed_in import SIGN_IN  # noqa: E402
 

@@ -15,8 +15,8 @@ import unittest
 
 from stand_in import Sim, sim_control
 from test_access_host import READ_TOKENS, SIGNED_IN_FRAME
-from test_bridge import Session
-from test_host import BINARY, ORIGIN, host_env
+from webdriver import Session
+from host import BINARY, ORIGIN, host_env
 from signed_in import open_tab, sign_in
 
 CONNECTION_LOST = "Ravelbloom can't be reached. Check your connection; we'll keep trying."
