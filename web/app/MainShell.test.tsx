@@ -261,7 +261,8 @@ describe('frame for assistive technology and the keyboard', () => {
     await screen.findByText('Ada L.');
     const [main] = screen.getAllByRole('main');
     expect(screen.getAllByRole('main')).toHaveLength(1);
-    expect(within(main).getByRole('heading', { level: 1, name: 'Help' })).toBeInTheDocument();
+    // The page header's title (the help content, once it shows, has its own "Help" heading too).
+    expect(within(main).getAllByRole('heading', { level: 1, name: 'Help' })[0]).toBeInTheDocument();
     // jsdom gives every <header> the banner role; browsers only to those outside main and sectioning elements.
     const banners = [...document.querySelectorAll('header, [role="banner"]')].filter(
       (el) => el.getAttribute('role') === 'banner' || !el.closest('main, article, aside, nav, section'),
