@@ -326,10 +326,8 @@ describe('session poll', () => {
     const queryClient = renderShell(services);
     await screen.findByText('Ada L.');
     await waitFor(() => expect(services.client.me).toHaveBeenCalledTimes(2));
-    await act(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    });
     if (signsOut) {
+      await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
       expect(services.replaceRoute).toHaveBeenCalledWith('/login');
       expect(services.tokenStore.clearTokens).toHaveBeenCalled();
       expect(services.unlockTokenStore.clearUnlockToken).toHaveBeenCalled();
@@ -338,6 +336,9 @@ describe('session poll', () => {
       // A forced sign-out keeps the stored tab.
       expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBe('tasks');
     } else {
+      // The failed poll has been taken in: its query settled with the failure, nothing fetching.
+      await waitFor(() => expect(queryClient.getQueryState(sharedKeys.sessionStatus())?.status).toBe('error'));
+      await waitFor(() => expect(queryClient.isFetching()).toBe(0));
       expect(services.replaceRoute).not.toHaveBeenCalled();
       expect(services.tokenStore.clearTokens).not.toHaveBeenCalled();
       expect(screen.getByText('Ada L.')).toBeInTheDocument();
@@ -351,7 +352,8 @@ describe('session poll', () => {
     const queryClient = renderShell(services, layers);
     await screen.findByText('Ada L.');
     await waitFor(() => expect(services.client.me).toHaveBeenCalledTimes(2));
-    const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
+    // Settled: nothing fetching, so every render the answers cause has happened.
+    const settle = () => waitFor(() => expect(queryClient.isFetching()).toBe(0));
     await settle();
     const frameRenders = counter.frame;
 
@@ -376,7 +378,7 @@ describe('sign-out', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Logout' }));
     await waitFor(() => expect(services.replaceRoute).toHaveBeenCalledWith('/login'));
     // Nothing is fetched once the session has ended, also not by the mounted dashboard tab.
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(() => expect(queryClient.isFetching()).toBe(0));
     expect(calls.slice(calls.indexOf('logout'))).toEqual(['logout', 'clearUnlockToken', 'clearTokens', 'route:/login']);
     expect(window.localStorage.getItem('ravelbloom-web-active-tab')).toBeNull();
     expect(window.localStorage.getItem('ravelbloom-web-earning-mode')).toBeNull();

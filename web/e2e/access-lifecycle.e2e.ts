@@ -100,7 +100,8 @@ describe('account life cycle', () => {
     await page.getByPlaceholder('Confirm password').fill('password-two');
     await page.getByRole('button', { name: 'Reset Password' }).click();
     await page.getByText('Password confirmation does not match.').waitFor();
-    await page.waitForTimeout(300);
+    // Whatever the press sent is on the wire by now: wait until the page sends nothing more.
+    await page.waitForLoadState('networkidle');
     expect(resets).toEqual([]);
     expect(await env.sim.requestCount('/auth/reset-password')).toBe(0);
   });
@@ -113,7 +114,7 @@ describe('account life cycle', () => {
     await fillRegistration(page, 'double.click@example.com', 'double-click-pw');
     await page.getByRole('button', { name: 'Create Account' }).dblclick();
     await page.getByRole('button', { name: 'Account Created' }).waitFor();
-    await page.waitForTimeout(300);
+    await page.waitForLoadState('networkidle');
     expect(registrations).toHaveLength(1);
   });
 

@@ -167,7 +167,8 @@ describe('tap to earn', () => {
     await tapStatus(page, 'AIRDROP INACTIVE').waitFor();
     expect(await button.isDisabled()).toBe(true);
     await page.getByText('Airdrop is not active currently.').waitFor();
-    await page.waitForTimeout(1000);
+    // The screen has decided on its data; a session it started would be on the wire by now.
+    await page.waitForLoadState('networkidle');
     expect(await sessions(email)).toEqual([]);
   }, TEST_MS);
 

@@ -33,19 +33,27 @@ test('leaving a page while it checks the stored session keeps the session', asyn
   await signInByApi(page);
   const hasToken = () => page.evaluate(() => sessionStorage.getItem('ravelbloom_web_access_token') !== null);
 
-  // Hold the session check of each page until the test has moved on to another page.
+  // Hold the session check of each page until the test has moved on to another page, then let
+  // its answer through and wait until it has been dealt with.
   for (const [path, next] of [['/', '/help'], ['/login', '/about']] as const) {
     let checking!: () => void;
+    let release!: () => void;
     const checkStarted = new Promise<void>((done) => (checking = done));
+    const released = new Promise<void>((done) => (release = done));
+    let answered!: Promise<void>;
     await page.route('**/api/me/profile', async (route) => {
       checking();
-      await new Promise((done) => setTimeout(done, 1_500));
-      await route.continue().catch(() => undefined);
+      await released;
+      answered = route.continue().catch(() => undefined);
+      await answered;
     }, { times: 1 });
     await page.goto(path, { waitUntil: 'commit' });
     await checkStarted;
     await page.goto(next);
-    await page.waitForTimeout(2_000);
+    release();
+    await expect.poll(() => answered !== undefined).toBe(true);
+    await answered;
+    await page.waitForLoadState('networkidle');
     expect(new URL(page.url()).pathname, `leaving ${path}`).toBe(next);
     expect(await hasToken(), `leaving ${path}`).toBe(true);
   }
