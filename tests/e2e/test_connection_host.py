@@ -6,13 +6,14 @@ built and the host built against HOST_API; run by scripts/test-host-e2e inside
 xvfb-run and a private keyring. With RVB_SCREENSHOT_DIR set, the states are saved
 there as PNG files in both themes, for a person to look at."""
 
-import base64
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
 
+import x11
 from stand_in import Sim, sim_control
 from test_access_host import READ_TOKENS, SIGNED_IN_FRAME
 from webdriver import Session
@@ -69,9 +70,10 @@ class ConnectionHostTest(unittest.TestCase):
         if not folder:
             return
         os.makedirs(folder, exist_ok=True)
-        png = base64.b64decode(session._call("GET", f"/session/{session.id}/screenshot"))
-        with open(os.path.join(folder, f"{name}.png"), "wb") as f:
-            f.write(png)
+        # The window as the X server shows it (WebDriver's own screenshot can stall while the
+        # page waits on the service).
+        subprocess.run(["import", "-window", str(x11.find_window("Ravelbloom")), os.path.join(folder, f"{name}.png")],
+                       check=True, timeout=30)
 
     def assert_no_engine_text(self, session):
         text = session.execute("return document.body.innerText;")
