@@ -6,7 +6,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
 import type { ConnectionMonitor } from '../client/connection';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
-import type { Dashboard, Preferences } from '../client/responses';
+import type { Dashboard, Preferences } from '../client';
 import { errorText } from '../shell/helpers/errorText';
 import { retryDelayMs } from '../shell/retryDelay';
 import { sharedKeys } from '../shell/sharedQueries';

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { useAccount, useConnectorClient, useSwitchChain } from 'wagmi';
 import { signMessage } from 'viem/actions';
 import type { Client } from 'viem';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { useAccountFrozen } from '../shell/frozen';
 import { errorText } from '../shell/helpers/errorText';
 import { useClient } from '../shell/services';

@@ -1,6 +1,6 @@
 // The state of one task's action button: the view step, the countdown of the viewing time, the claim.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { TaskViewResponse } from '../client/responses';
+import type { TaskViewResponse } from '../client';
 import { hostErrorText } from '../shell';
 import { toTaskView } from './model';
 import { isOpenableLink, type LinkOpener } from './openTaskLink';

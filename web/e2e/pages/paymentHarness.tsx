@@ -4,7 +4,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { mountPage } from '../../app/mountPage';
-import type { PaymentIntent } from '../../client/responses';
+import type { PaymentIntent } from '../../client';
 import { isOpenIntent, PaymentDialog, PaymentSummaryCard, WalletProvider } from '../../payments';
 import { paymentIntentsQueryOptions } from '../../shell/sharedQueries';
 import { useClient } from '../../shell/services';
