@@ -5,10 +5,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { ChevronDown, Megaphone, Pin } from 'lucide-react';
 import { buildSettings, resolveApiBaseUrl } from '../client/settings';
-import { useClient, useSessionGate, useWebScreenTexts } from '../shell';
+import { ErrorNotice, useClient, useSessionGate, useWebScreenTexts, type ErrorNoticeProps } from '../shell';
 import { communityTexts } from '../shell/texts/screens/communityTexts';
 import { refreshUnreadFigures } from './cacheUpdates';
-import { CommunityErrorNotice, failureMessage } from './CommunityErrorNotice';
 import { buildShareText, dayLabel, dayStarts, displayedPosts, fallbackPageSize, headerFigures, pinnedPage, postTime } from './communityRules';
 import { ImagePreview, type PreviewImage } from './ImagePreview';
 import type { FeedMode } from './keys';
@@ -52,7 +51,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   const [expandedId, setExpandedId] = useState<string | null>(null);
   const [pendingOpenId, setPendingOpenId] = useState<string | null>(readAnnouncementToOpen);
   const [openedId, setOpenedId] = useState<string | null>(null);
-  const [notice, setNotice] = useState<string | null>(null);
+  const [notice, setNotice] = useState<FeedNotice | null>(null);
   const [preview, setPreview] = useState<PreviewImage | null>(null);
   const [userNavigated, setUserNavigated] = useState(false);
   const [jump, setJump] = useState<{ id: string; page: number } | null>(null);
@@ -143,7 +142,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
     if (!jump || fetching || shownPage !== jump.page) return;
     const frame = requestAnimationFrame(() => {
       if (scrollToPost(jump.id, 'smooth')) jumpAnchor.current = jump.id;
-      else setNotice(t('web.community.pinned_post_could_not_be_found_in_this_page'));
+      else setNotice({ text: t('web.community.pinned_post_could_not_be_found_in_this_page') });
       setJump(null);
     });
     return () => cancelAnimationFrame(frame);
@@ -170,7 +169,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   const onReact = (post: Post, key: string) => {
     setNotice(null);
     if (!isAuthenticated) {
-      setNotice(t('web.community.please_log_in_to_react_to_community_posts'));
+      setNotice({ text: t('web.community.please_log_in_to_react_to_community_posts') });
       return;
     }
     react.mutate({ id: post.id, key });
@@ -180,7 +179,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
     setNotice(null);
     const external = post.actionType === 'external_url';
     if (!external && !isAuthenticated) {
-      setNotice(t('web.community.please_log_in_to_open_this_app_section'));
+      setNotice({ text: t('web.community.please_log_in_to_open_this_app_section') });
       return;
     }
     try {
@@ -188,7 +187,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
       if (!external) onNavigate(post.actionType);
       else if (post.actionValue) await openLink(post.actionValue);
     } catch (error) {
-      setNotice(failureMessage(error, t('web.community.the_update_action_could_not_be_opened')));
+      setNotice({ error: error, text: t('web.community.the_update_action_could_not_be_opened') });
     }
   };
 
@@ -199,7 +198,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
       try {
         await navigator.share({ title: post.title, text });
       } catch (error) {
-        if (!isShareAbort(error)) setNotice(failureMessage(error, t('web.community.the_community_post_could_not_be_shared')));
+        if (!isShareAbort(error)) setNotice({ error: error, text: t('web.community.the_community_post_could_not_be_shared') });
       }
       return;
     }
@@ -212,7 +211,7 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
       setNotice(null);
       markCopied(post.id);
     } catch {
-      setNotice(t('web.community.could_not_copy_post_text'));
+      setNotice({ text: t('web.community.could_not_copy_post_text') });
     }
   };
 
@@ -221,10 +220,10 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
   const pageCount = pageQuery.data?.pageCount ?? 1;
   return (
     <div className="updates-panel">
-      {notice && <CommunityErrorNotice message={notice} />}
-      {pageQuery.isError && <CommunityErrorNotice message={failureMessage(pageQuery.error, t('web.community.community_posts_could_not_be_loaded'))} onRetry={() => void pageQuery.refetch()} />}
+      {notice && <FeedError error={notice.error} reading={{ fallback: notice.text, anyMessage: true }} />}
+      {pageQuery.isError && <FeedError error={pageQuery.error} reading={{ fallback: t('web.community.community_posts_could_not_be_loaded'), anyMessage: true }} onRetry={() => void pageQuery.refetch()} />}
       {pendingOpenId !== null && openedQuery.isError && (
-        <CommunityErrorNotice message={failureMessage(openedQuery.error, t('web.community.the_requested_community_post_could_not_be_opened'))} />
+        <FeedError error={openedQuery.error} reading={{ fallback: t('web.community.the_requested_community_post_could_not_be_opened'), anyMessage: true }} />
       )}
       <section className="card updates-feed" aria-labelledby="updates-feed-title">
         <header className="updates-feed__header">
@@ -311,9 +310,21 @@ export function UpdatesPanel({ isAuthenticated = true, onNavigate, openLink = op
           </button>
         </nav>
       )}
-      {react.isError && <CommunityErrorNotice message={failureMessage(react.error, t('web.community.your_reaction_could_not_be_saved'))} />}
-      {markRead.isError && <CommunityErrorNotice message={failureMessage(markRead.error, t('web.community.the_community_post_could_not_be_marked_as_read'))} />}
+      {react.isError && <FeedError error={react.error} reading={{ fallback: t('web.community.your_reaction_could_not_be_saved'), anyMessage: true }} />}
+      {markRead.isError && <FeedError error={markRead.error} reading={{ fallback: t('web.community.the_community_post_could_not_be_marked_as_read'), anyMessage: true }} />}
       {preview && <ImagePreview image={preview} onClose={() => setPreview(null)} />}
     </div>
   );
+}
+
+/** A notice of the feed: a failure, or a text of its own when nothing was thrown. */
+interface FeedNotice {
+  error?: unknown;
+  text: string;
+}
+
+/** The shell's error notice, with the feed's own expired-session wording. */
+function FeedError(props: Omit<ErrorNoticeProps, 'sessionTexts'>) {
+  const { cmsText: t } = useWebScreenTexts(communityTexts);
+  return <ErrorNotice {...props} sessionTexts={{ expired: t('web.community.your_session_has_expired'), signIn: t('web.community.please_log_in_again') }} />;
 }
