@@ -1,6 +1,6 @@
 // The player of video covers: muted and paused at first, own controls, one video playing at a time,
 // paused when the document hides or the player leaves the view.
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { Maximize, Minimize, Pause, Play, Volume2, VolumeX } from 'lucide-react';
 import { formatMediaTime } from './communityRules';
 
@@ -176,9 +176,9 @@ function VideoControls({ playing, muted, current, duration, fullscreen, onToggle
   const playLabel = playing ? 'Pause video' : 'Play video';
   return (
     <div className="community-video__bar">
-      <button type="button" className="community-video__button" aria-label={playLabel} onClick={onTogglePlay}>
+      <BarButton label={playLabel} onClick={onTogglePlay}>
         {playing ? <Pause size={16} aria-hidden /> : <Play size={16} aria-hidden />}
-      </button>
+      </BarButton>
       <input
         type="range"
         className="community-video__slider"
@@ -193,22 +193,20 @@ function VideoControls({ playing, muted, current, duration, fullscreen, onToggle
       <span className="community-video__time">
         {formatMediaTime(current)} / {formatMediaTime(duration)}
       </span>
-      <button
-        type="button"
-        className="community-video__button"
-        aria-label={muted ? 'Unmute video' : 'Mute video'}
-        onClick={onToggleMute}
-      >
+      <BarButton label={muted ? 'Unmute video' : 'Mute video'} onClick={onToggleMute}>
         {muted ? <VolumeX size={16} aria-hidden /> : <Volume2 size={16} aria-hidden />}
-      </button>
-      <button
-        type="button"
-        className="community-video__button"
-        aria-label={fullscreen ? 'Exit fullscreen' : 'Open fullscreen video'}
-        onClick={onToggleFullscreen}
-      >
+      </BarButton>
+      <BarButton label={fullscreen ? 'Exit fullscreen' : 'Open fullscreen video'} onClick={onToggleFullscreen}>
         {fullscreen ? <Minimize size={16} aria-hidden /> : <Maximize size={16} aria-hidden />}
-      </button>
+      </BarButton>
     </div>
+  );
+}
+
+function BarButton({ label, onClick, children }: { label: string; onClick(): void; children: ReactNode }) {
+  return (
+    <button type="button" className="community-video__button" aria-label={label} onClick={onClick}>
+      {children}
+    </button>
   );
 }
