@@ -5,7 +5,7 @@ import { useMutation } from '@tanstack/react-query';
 import type { MessageResponse } from '../client';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 
 export interface EmailRequestPageProps {
   title: string;
@@ -24,7 +24,7 @@ export function EmailRequestPage({ title, subtitle, buttonLabel, send }: EmailRe
         Email
         <input className="auth-input" type="email" placeholder="you@example.com" autoComplete="email" value={email} onChange={(e) => setEmail(e.target.value)} />
       </label>
-      {request.isError && <AuthMessage type="error">{readAuthError(request.error)}</AuthMessage>}
+      {request.isError && <AuthMessage type="error">{failureText(request.error, 'Request failed.')}</AuthMessage>}
       {request.isSuccess && <AuthMessage type="success">{request.data.message}</AuthMessage>}
       <div className="auth-buttons">
         <button type="button" className="auth-button auth-button-primary" disabled={request.isPending || !trimmed} onClick={() => request.mutate(trimmed)}>

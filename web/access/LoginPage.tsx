@@ -7,7 +7,7 @@ import { takeVaultResetNotice } from '../client/tokenStores';
 import { AuthMessage } from './AuthMessage';
 import { AuthFrame } from './AuthFrame';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 import { codeDigits, isCompleteCode } from '../shell/helpers/twoFactorCode';
 import { replaceAppRoute, useAppRouter, type AppRouter } from '../shell/routes';
 import { useSessionCheck } from './useSessionCheck';
@@ -32,7 +32,7 @@ function ErrorLine({ error }: { error: unknown }) {
   if (!error) return null;
   return (
     <p className="auth-error-line" role="alert">
-      {readAuthError(error)}
+      {failureText(error, 'Request failed.')}
     </p>
   );
 }

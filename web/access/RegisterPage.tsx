@@ -7,7 +7,7 @@ import { currentAgreementQueryOptions } from '../shell/agreement';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 import { useAppRouter } from '../shell/routes';
 import { filterNickname, isValidNickname, suggestNickname } from './username';
 import { useSessionCheck } from './useSessionCheck';
@@ -138,7 +138,7 @@ function RegisterForm() {
           .
         </span>
       </label>
-      {registration.isError && <AuthMessage type="error">{readAuthError(registration.error)}</AuthMessage>}
+      {registration.isError && <AuthMessage type="error">{failureText(registration.error, 'Request failed.')}</AuthMessage>}
       {registration.isSuccess && <AuthMessage type="success">{`${registration.data.message} Check your email to verify your account.`}</AuthMessage>}
       <button type="submit" className="auth-button auth-button-primary" disabled={blocked}>
         {registration.isPending ? 'Creating...' : registration.isSuccess ? 'Account Created' : 'Create Account'}

@@ -6,7 +6,7 @@ import { appLinkFor } from './linkToken';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 import { useLinkContext } from './useLinkContext';
 
 const MIN_PASSWORD = 8;
@@ -35,7 +35,7 @@ export function ResetPasswordPage() {
         <label htmlFor="reset-confirm-password">Confirm password</label>
         <PasswordInput id="reset-confirm-password" value={confirmation} onChange={setConfirmation} placeholder="Confirm password" autoComplete="new-password" />
       </div>
-      {reset.isError && <AuthMessage type="error">{readAuthError(reset.error)}</AuthMessage>}
+      {reset.isError && <AuthMessage type="error">{failureText(reset.error, 'Request failed.')}</AuthMessage>}
       {reset.isSuccess && <AuthMessage type="success">{reset.data.message}</AuthMessage>}
       <div className="auth-buttons">
         {mobile && !reset.isSuccess && (

@@ -5,7 +5,7 @@ import { useClient } from '../shell/services';
 import { appLinkFor } from './linkToken';
 import { AuthMessage } from './AuthMessage';
 import { AuthShell } from './AuthShell';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 import { useLinkContext } from './useLinkContext';
 
 export function VerifyEmailPage() {
@@ -27,7 +27,7 @@ export function VerifyEmailPage() {
       {token === null && <AuthMessage type="success">Reading verification link...</AuthMessage>}
       {token === '' && <AuthMessage type="error">Missing verification token. Open the verification link from your email.</AuthMessage>}
       {verification.isPending && <AuthMessage type="success">Verifying your email...</AuthMessage>}
-      {verification.isError && <AuthMessage type="error">{readAuthError(verification.error)}</AuthMessage>}
+      {verification.isError && <AuthMessage type="error">{failureText(verification.error, 'Request failed.')}</AuthMessage>}
       {verification.isSuccess && <AuthMessage type="success">{verification.data.message}</AuthMessage>}
       <div className="auth-buttons">
         {mobile && (

@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { AuthMessage } from './AuthMessage';
 import { PasswordInput } from '../shell/widgets/PasswordInput';
-import { readAuthError } from '../shell/helpers/readAuthError';
+import { failureText } from '../shell/errors/failureText';
 
 afterEach(cleanup);
 
@@ -45,7 +45,7 @@ describe('PasswordInput', () => {
   });
 });
 
-describe('AuthMessage and readAuthError', () => {
+describe('AuthMessage and the account pages’ failure text', () => {
   it.each([
     ['success', 'auth-message-success'],
     ['error', 'auth-message-error'],
@@ -61,6 +61,6 @@ describe('AuthMessage and readAuthError', () => {
     [{ message: 'not an error object' }, 'Request failed.'],
     [undefined, 'Request failed.'],
   ])('reads %j as %j', (error, text) => {
-    expect(readAuthError(error)).toBe(text);
+    expect(failureText(error, 'Request failed.')).toBe(text);
   });
 });

@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { CreditCard } from 'lucide-react';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { isOpenIntent, PaymentDialog, PaymentSummaryCard, TxHashCopyButton } from '../payments';
 import { ErrorNotice, formatDateTime, MutedText, paymentIntentsQueryOptions, SectionCard, sharedKeys, useClient, useSessionGate } from '../shell';
 import { ActivityDetailsDialog } from './ActivityDetailsDialog';

@@ -1,7 +1,7 @@
 // The layers around the signed-in frame, from outside in: wallet connection,
 // update gate, frozen flag, app lock; then the frame with the active tab.
 import { useCallback } from 'react';
-import type { Dashboard } from '../client/responses';
+import type { Dashboard } from '../client';
 import { AccountFrozenContext, isFrozenUser } from '../shell/frozen';
 import type { TabKey } from '../shell/navigation';
 import { useTheme } from '../shell/theme';

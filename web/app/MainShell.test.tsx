@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import userEvent from '@testing-library/user-event';
 import type { QueryClient } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
-import type { MeResponse } from '../client/responses';
+import type { MeResponse } from '../client';
 import type { Services } from '../shell/services';
 import { sharedKeys } from '../shell/sharedQueries';
 import { FROZEN_ACCOUNT_MESSAGE } from '../shell/frozen';

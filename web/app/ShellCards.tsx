@@ -1,6 +1,6 @@
 // The centred cards the main page shows before the signed-in frame exists.
 import { ApiError, isNetworkFailure } from '../client/ApiError';
-import { errorText } from '../shell/helpers/errorText';
+import { failureText } from '../shell/errors/failureText';
 import { CONNECTION_LOST_TEXT } from '../shell/root/ConnectionBanner';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
 import { shellTexts } from '../shell/texts/screens/shellTexts';
@@ -21,7 +21,7 @@ export function CenteredCard({ title, text }: { title: string; text: string }) {
 /** What the restoring card says about a restore that failed but may still succeed. */
 export function restoreProblemText(problem: unknown): string {
   if (isNetworkFailure(problem) || (problem instanceof ApiError && problem.status === 408)) return CONNECTION_LOST_TEXT;
-  return errorText(problem);
+  return failureText(problem);
 }
 
 export function RestoringCard({ restore }: { restore?: RestoreState }) {

@@ -1,5 +1,5 @@
 import { memo, useEffect, useRef } from 'react';
-import type { PackageRecord } from '../client/responses';
+import type { PackageRecord } from '../client';
 import { NAV_ITEMS, type TabKey } from '../shell/navigation';
 
 export interface NavProps {

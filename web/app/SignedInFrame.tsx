@@ -1,7 +1,7 @@
 // The frame itself: sidebar, header, frozen banner, the narrow-window tab strip,
 // the page header and the active tab's screen.
 import { useCallback, type MouseEvent, type ReactNode } from 'react';
-import type { Dashboard } from '../client/responses';
+import type { Dashboard } from '../client';
 import { FrozenAccountBanner } from '../shell/frozen';
 import { navItem, type TabKey } from '../shell/navigation';
 import { useWebAppTexts } from '../shell/texts/useWebAppTexts';

@@ -3,7 +3,7 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { isLeavingDocument } from '../client/pageLifecycle';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
-import type { UserRecord } from '../client/responses';
+import type { UserRecord } from '../client';
 import type { Services } from '../shell/services';
 import { EARNING_MODE_STORAGE_KEY } from '../earning/engineRules';
 import { ACTIVE_TAB_STORAGE_KEY, signedOutRouteForHash } from './routing';

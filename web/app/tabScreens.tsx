@@ -4,7 +4,7 @@
 // same size as screens are added: name a screen here with `lazyScreen`, never
 // with a static import of its feature.
 import { lazy, type ComponentType, type ReactNode } from 'react';
-import type { Dashboard, UserRecord } from '../client/responses';
+import type { Dashboard, UserRecord } from '../client';
 import { isTabKey, type TabKey } from '../shell/navigation';
 import { storeAnnouncementToOpen } from '../community/openAnnouncement';
 import { useShellTap } from '../earning/ShellTapEngineProvider';

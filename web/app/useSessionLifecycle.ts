@@ -2,7 +2,7 @@
 // (user updates and forced sign-out) and sign-out on request.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { MeResponse } from '../client/responses';
+import type { MeResponse } from '../client';
 import { useServices } from '../shell/services';
 import { isFrozenUser } from '../shell/frozen';
 import { sessionStatusQueryOptions, sharedKeys, type QueryEnabled } from '../shell/sharedQueries';

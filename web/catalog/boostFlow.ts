@@ -2,7 +2,7 @@
 // boost cannot be bought, else create its payment.
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import type { BoostOffer } from '../client';
-import { errorText, sharedKeys, useClient } from '../shell';
+import { failureText, sharedKeys, useClient } from '../shell';
 import { reasonText } from './cardLooks';
 import { existingIntentId, type OpenExisting } from './flowSupport';
 import { notices } from './notices';
@@ -23,7 +23,7 @@ export function useBoostFlow(
     onError: async (error) => {
       const existing = existingIntentId(error);
       if (existing) return openExisting(existing, 'boost');
-      setNotice(notices.boostPurchaseFailed(errorText(error)));
+      setNotice(notices.boostPurchaseFailed(failureText(error)));
     },
   });
 
@@ -45,7 +45,7 @@ export function useBoostFlow(
         queryClient.setQueryData(sharedKeys.clientBoosts(), fresh);
         boosts = fresh.items ?? [];
       } catch (error) {
-        return setNotice(notices.couldNotCheckBoost(errorText(error)));
+        return setNotice(notices.couldNotCheckBoost(failureText(error)));
       }
       await decideBoost(boosts, key);
     });

@@ -3,7 +3,7 @@
 import { useCallback, useContext, useRef } from 'react';
 import type { PaymentIntent } from '../client';
 import { isJsonObject } from '../client';
-import { errorText, useAccountFrozen, useClient, type Notice } from '../shell';
+import { failureText, useAccountFrozen, useClient, type Notice } from '../shell';
 import { WebAppLockContext } from '../shell/lock/appLockContext';
 import { notices } from './notices';
 
@@ -55,7 +55,7 @@ export function useOpenExisting(setNotice: (notice: Notice | null) => void, setO
           setNotice(notices.paymentFinalizing(kind));
         }
       } catch (error) {
-        setNotice(notices.existingPaymentFailed(error instanceof Error && error.message ? errorText(error) : ''));
+        setNotice(notices.existingPaymentFailed(failureText(error, '')));
       }
     },
     [client, setNotice, setOpenIntent],

@@ -2,7 +2,7 @@
 // for an upgrade or a downgrade, then create the payment (or apply the downgrade).
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import type { ClientPackages } from '../client';
-import { errorText, sharedKeys, useAccountFrozen, useClient } from '../shell';
+import { failureText, sharedKeys, useAccountFrozen, useClient } from '../shell';
 import type { PendingDowngrade } from './DowngradeDialog';
 import { existingIntentId, useConfirmIdentity, type OpenExisting } from './flowSupport';
 import { notices } from './notices';
@@ -50,7 +50,7 @@ function usePackageMutation(state: CatalogFlowState, openExisting: OpenExisting)
       setPendingDowngrade(null);
       const existing = existingIntentId(error);
       if (existing) return openExisting(existing, 'package');
-      const text = errorText(error);
+      const text = failureText(error);
       setNotice(text.toLowerCase().includes('withdrawal wallet') ? notices.withdrawalAddressNeeded() : notices.packageChangeFailed(text));
     },
   });
@@ -100,7 +100,7 @@ export function usePackageFlow(
         fresh = await client.clientPackages();
         queryClient.setQueryData(sharedKeys.clientPackages(), fresh);
       } catch (error) {
-        return setNotice(notices.couldNotCheckPackage(errorText(error)));
+        return setNotice(notices.couldNotCheckPackage(failureText(error)));
       }
       await decidePackage(fresh, key);
     });

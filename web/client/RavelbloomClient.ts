@@ -1,22 +1,33 @@
-// The service client: the pipeline of ClientCore, the operations that change the
-// stored tokens, and the catalogue's operation groups mixed into one class.
+// The service client: the request pipeline of ClientCore, the operations that change
+// the stored tokens, and each domain's operations (operations/<domain>.ts).
 import { ClientCore } from './ClientCore';
 import { isJsonObject } from './json';
-import { accessOperations, type AccessOperations } from './operations/access';
-import { earningOperations, type EarningOperations } from './operations/earning';
-import { paymentsOperations, type PaymentsOperations } from './operations/payments';
-import { profileOperations, type ProfileOperations } from './operations/profile';
-import { publicContentOperations, type PublicContentOperations } from './operations/publicContent';
-import { recordsOperations, type RecordsOperations } from './operations/records';
-import { withdrawalsOperations, type WithdrawalsOperations } from './operations/withdrawals';
-import type { LoginResponse, LoginTokens, RefreshSessionResult, UnlockResponse } from './responses';
+import { accessOperations } from './operations/access';
+import { earningOperations } from './operations/earning';
+import { paymentsOperations } from './operations/payments';
+import { profileOperations } from './operations/profile';
+import { publicContentOperations } from './operations/publicContent';
+import { recordsOperations } from './operations/records';
+import type { LoginResponse, LoginTokens, RefreshSessionResult, UnlockResponse } from './operations/session';
+import { withdrawalsOperations } from './operations/withdrawals';
 import { assertValidTokens, isLoginSuccess, tokenPairOf } from './tokens';
 import type { RavelbloomClientConfig } from './types';
 
-// The class and the interface below merge on purpose: the operation groups are
-// mixed into the prototype at the end of this file.
-// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
-export class RavelbloomClient extends ClientCore {
+/** The domains' operations; the client's type is read from this one list. */
+const domains = [
+  accessOperations,
+  publicContentOperations,
+  profileOperations,
+  earningOperations,
+  paymentsOperations,
+  recordsOperations,
+  withdrawalsOperations,
+] as const;
+
+type AllOf<T extends readonly object[]> = T extends readonly [infer First, ...infer Rest extends readonly object[]] ? First & AllOf<Rest> : unknown;
+type DomainOperations = AllOf<typeof domains>;
+
+class SessionClient extends ClientCore {
   constructor(config: RavelbloomClientConfig = {}) {
     super(config);
   }
@@ -54,16 +65,16 @@ export class RavelbloomClient extends ClientCore {
     return result;
   }
 
-  async finishWebAuthnRegistration({ response, deviceName }: { response: unknown; deviceName?: string | null }) {
+  async finishWebAuthnRegistration({ response, deviceName }: { response: unknown; deviceName?: string | null }): Promise<UnlockResponse> {
     const body = { response, deviceName };
     return this.unlockWith('/me/app-lock/webauthn/registration/verify', body);
   }
 
-  async finishWebAuthnAuthentication({ response }: { response: unknown }) {
+  async finishWebAuthnAuthentication({ response }: { response: unknown }): Promise<UnlockResponse> {
     return this.unlockWith('/me/app-lock/webauthn/authentication/verify', { response });
   }
 
-  async passwordUnlock(password: string) {
+  async passwordUnlock(password: string): Promise<UnlockResponse> {
     return this.unlockWith('/me/app-lock/password-unlock', { password });
   }
 
@@ -102,25 +113,12 @@ export class RavelbloomClient extends ClientCore {
   }
 }
 
-// The catalogue's operations live in small groups by domain; they become
-// ordinary methods of the class here.
-// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
-export interface RavelbloomClient
-  extends AccessOperations,
-    PublicContentOperations,
-    ProfileOperations,
-    EarningOperations,
-    PaymentsOperations,
-    RecordsOperations,
-    WithdrawalsOperations {}
+for (const domain of domains) Object.assign(SessionClient.prototype, domain);
 
-Object.assign(
-  RavelbloomClient.prototype,
-  accessOperations,
-  publicContentOperations,
-  profileOperations,
-  earningOperations,
-  paymentsOperations,
-  recordsOperations,
-  withdrawalsOperations,
-);
+export type RavelbloomClient = SessionClient & DomainOperations;
+
+/** The class with every domain's operations on its prototype, as the list above puts them there. */
+export const RavelbloomClient = SessionClient as {
+  new (config?: RavelbloomClientConfig): RavelbloomClient;
+  prototype: RavelbloomClient;
+};

@@ -10,14 +10,15 @@ export { buildQuery } from './query';
 export type * from './types';
 
 export type { Id } from './operations/common';
-export type { RegisterForm } from './operations/access';
-export type { Agreement, AgreementResponse, CmsQuery } from './operations/publicContent';
-export type { ProfileFields, PreferenceFields } from './operations/profile';
-export type { TapSessionStart, TapBatch } from './operations/earning';
-export type { PackagePurchase, BoostPurchase, WalletAuthorization } from './operations/payments';
-export type { PageQuery, HistoryQuery, NotificationQuery } from './operations/records';
-export type { WalletAddressChange, WalletNetworkChange, WithdrawalRequest } from './operations/withdrawals';
 export { isJsonObject, type JsonObject } from './json';
 export { ResponseShapeError } from './decode';
-export * from './responses';
-export * from './catalogResponses';
+export type { MessageResponse, Paged } from './responses';
+// Each domain's request types, response types and decoders.
+export * from './operations/session';
+export * from './operations/access';
+export * from './operations/publicContent';
+export * from './operations/profile';
+export * from './operations/earning';
+export * from './operations/payments';
+export * from './operations/records';
+export * from './operations/withdrawals';

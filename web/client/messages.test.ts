@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { ApiError } from './ApiError';
 import { RavelbloomClient } from './RavelbloomClient';
-import { messageForStatus } from './messages';
+import { endsSession, Messages, messageForStatus } from './messages';
 import { startScriptedServer, type Reply, type ScriptedServer } from './testing/scriptedServer';
 
 const CHECK_DETAILS = 'We could not complete this request. Please check the details and try again.';
@@ -70,6 +70,8 @@ describe('failure messages', () => {
     expect(apiError.status).toBe(status);
     expect(apiError.payload).toEqual(body ?? null);
     expect(messageForStatus(status, apiError.payload)).toBe(expected);
+    // The session ends exactly where the user is told to sign in again.
+    expect(endsSession(status, apiError.payload)).toBe(expected === Messages.sessionExpired);
   });
 
   it('carries the trimmed code and leaves a blank one out', async () => {

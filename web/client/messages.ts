@@ -44,10 +44,25 @@ export function looksInternal(message: string): boolean {
   return INTERNAL_HINTS.some((hint) => lower.includes(hint));
 }
 
-function unauthorized(m: string, lower: string, code: string | undefined): string {
-  if ((code === 'auth_login_attempts' || code === 'auth_2fa_attempts') && m !== '') return m;
-  if (lower.includes('invalid credentials') || lower.includes('user not found')) return Messages.invalidCredentials;
-  return Messages.sessionExpired;
+type Refusal = 'attempts' | 'credentials' | 'session';
+
+/** What a 401 refuses: a sign-in tried too often, a sign-in's details, or the session itself. */
+function refusalOf(m: string, code: string | undefined): Refusal {
+  if ((code === 'auth_login_attempts' || code === 'auth_2fa_attempts') && m !== '') return 'attempts';
+  const lower = m.toLowerCase();
+  if (lower.includes('invalid credentials') || lower.includes('user not found')) return 'credentials';
+  return 'session';
+}
+
+function unauthorized(m: string, code: string | undefined): string {
+  const refusal = refusalOf(m, code);
+  if (refusal === 'attempts') return m;
+  return refusal === 'credentials' ? Messages.invalidCredentials : Messages.sessionExpired;
+}
+
+/** True when a failed answer ends the session, so the user has to sign in again. */
+export function endsSession(status: number, payload: unknown): boolean {
+  return status === 401 && refusalOf(serverMessageOf(payload), errorCodeOf(payload)) === 'session';
 }
 
 const FORBIDDEN_BY_CODE: Record<string, string> = {
@@ -71,7 +86,7 @@ export function messageForStatus(status: number, payload: unknown): string {
   const code = errorCodeOf(payload);
   switch (status) {
     case 401:
-      return unauthorized(m, lower, code);
+      return unauthorized(m, code);
     case 403:
       return forbidden(lower, code);
     case 404:

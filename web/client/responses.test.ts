@@ -14,7 +14,7 @@ import {
   decodeSecurity,
   decodeTapBatch,
   decodeWithdrawalEligibility,
-} from './responses';
+} from './index';
 import { MemoryTokenStore } from './testing/memoryStores';
 import { startScriptedServer, type ScriptedServer } from './testing/scriptedServer';
 

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
-import { decodeAnnouncement, decodeAnnouncementsPage, decodePinnedAnnouncement, decodeReactionResult } from '../client/responses';
+import { decodeAnnouncement, decodeAnnouncementsPage, decodePinnedAnnouncement, decodeReactionResult } from '../client';
 import { resolveApiBaseUrl } from '../client/settings';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';

@@ -1,7 +1,7 @@
 // Writes a reaction or a read mark into every cached page and the cached opened post, so the feed
 // shows it at once; a later refetch replaces them with the service's state.
 import type { QueryClient } from '@tanstack/react-query';
-import type { ReactionResult } from '../client/responses';
+import type { ReactionResult } from '../client';
 import { sharedKeys } from '../shell';
 import { communityKeys, type FeedMode } from './keys';
 import { withReaction, type Post, type PostPage } from './model';

@@ -154,8 +154,3 @@ export function nextZoom(zoom: number, deltaY: number): number {
   const next = zoom + (deltaY > 0 ? -ZOOM_STEP : ZOOM_STEP);
   return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, Math.round(next * 100) / 100));
 }
-
-/** A message that asks the user to sign in again is shown as the expired-session link. */
-export function isSessionExpiredMessage(message: string): boolean {
-  return message.toLowerCase().includes('please log in again');
-}

@@ -1,5 +1,5 @@
 // A post as the feed uses it: every member present, with the neutral value where the service left it out.
-import type { AnnouncementRecord, AnnouncementsPage, PinnedAnnouncement, ReactionResult } from '../client/responses';
+import type { AnnouncementRecord, AnnouncementsPage, PinnedAnnouncement, ReactionResult } from '../client';
 
 export interface Reaction {
   key: string;

@@ -2,7 +2,7 @@
 // the active package and the user's statistics.
 import { useQuery } from '@tanstack/react-query';
 import { Gift, Target, Users, Zap } from 'lucide-react';
-import type { Dashboard } from '../client/responses';
+import type { Dashboard } from '../client';
 import { useClient } from '../shell/services';
 import { useSessionGate } from '../shell/sessionGate';
 import { dashboardQueryOptions, paymentIntentsQueryOptions, withdrawalEligibilityQueryOptions } from '../shell/sharedQueries';

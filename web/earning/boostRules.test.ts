@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { BoostRecord } from '../client/responses';
+import type { BoostRecord } from '../client';
 import { activeFingerCount, activeMultiplier } from './boostRules';
 
 const finger = (effectValueSnapshot: unknown): BoostRecord => ({ category: 'multifinger', effectValueSnapshot: effectValueSnapshot as string });

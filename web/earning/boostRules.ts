@@ -1,7 +1,7 @@
 // How active boosts shape tapping: the strongest "multifinger" boost sets how
 // many taps one press counts, the strongest "multiplier" boost scales the hits.
 
-import type { BoostRecord } from '../client/responses';
+import type { BoostRecord } from '../client';
 
 function effectValue(boost: BoostRecord): number {
   const raw = boost.effectValueSnapshot;

@@ -1,6 +1,6 @@
 // Views of the polled dashboard response. Any member may be missing, so each
 // reader falls back to an empty record instead of trusting the shape.
-import type { BoostRecord, Dashboard, PackageRecord } from '../client/responses';
+import type { BoostRecord, Dashboard, PackageRecord } from '../client';
 
 export type EarningMode = 'free' | 'premium';
 export type ActivePackage = PackageRecord;

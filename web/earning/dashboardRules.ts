@@ -1,6 +1,6 @@
 // The dashboard's own readings: points for the current mode, open payments,
 // withdrawable sources and the USDT amount format.
-import type { Dashboard, PaymentIntentSummary, WithdrawalEligibility } from '../client/responses';
+import type { Dashboard, PaymentIntentSummary, WithdrawalEligibility } from '../client';
 import type { EarningMode } from './dashboardData';
 
 const OPEN_PAYMENT_STATUSES = new Set(['pending', 'submitted', 'verifying']);

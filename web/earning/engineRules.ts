@@ -1,6 +1,7 @@
 // The decisions of the tap engine, free of React so each rule can be checked
 // as a table: which mode the user is in, when a session may start, and what a
 // session start or a tap batch sends.
+import type { TapBatch } from '../client';
 import type { EarningMode } from './dashboardData';
 
 export const EARNING_MODE_STORAGE_KEY = 'ravelbloom-web-earning-mode';
@@ -116,17 +117,8 @@ export function shouldArmBatch(input: BatchGuardInput): boolean {
   return !input.locked && !input.frozen && input.sessionId !== null && input.localTaps > 0 && !input.inFlight;
 }
 
-export interface TapBatchBody {
-  clientBatchId: string;
-  rawTapCount: number;
-  declaredFingerCount: number;
-  clientStartedAt: string;
-  clientEndedAt: string;
-  clientDurationMs: number;
-}
-
 /** A batch of `count` taps ending now; its claimed duration is 120 ms a tap, at least 250 ms. */
-export function tapBatchBody(count: number, fingerCount: number, nowMs: number, random: number): TapBatchBody {
+export function tapBatchBody(count: number, fingerCount: number, nowMs: number, random: number): TapBatch {
   const duration = Math.max(120 * count, 250);
   return {
     clientBatchId: clientId('web-batch-', nowMs, random),

@@ -3,7 +3,8 @@
 // build on it. It is held outside React state: a press then re-renders only
 // what subscribes (the engine and the tap screen), not the whole frame.
 import type { EarningMode } from './dashboardData';
-import { EARNING_MODE_STORAGE_KEY, type TapBatchBody } from './engineRules';
+import type { TapBatch } from '../client';
+import { EARNING_MODE_STORAGE_KEY } from './engineRules';
 
 export type { EarningMode };
 
@@ -13,7 +14,7 @@ export type { EarningMode };
  */
 export interface UnconfirmedBatch {
   sessionId: string;
-  body: TapBatchBody;
+  body: TapBatch;
 }
 
 export interface TapEngineState {

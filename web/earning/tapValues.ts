@@ -1,5 +1,5 @@
 // The figures of the tap screen, all in bigints so counts beyond 2^53 stay exact.
-import type { Dashboard } from '../client/responses';
+import type { Dashboard } from '../client';
 import { dashboardView, type EarningMode } from './dashboardData';
 import { hitsLeft, minHits, toHitCount } from './hitCounts';
 

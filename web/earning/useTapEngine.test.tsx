@@ -4,7 +4,7 @@ import { act, renderHook } from '@testing-library/react';
 import { useReducer } from 'react';
 import { ApiError } from '../client/ApiError';
 import { ConnectionMonitor } from '../client/connection';
-import type { Dashboard, Preferences } from '../client/responses';
+import type { Dashboard, Preferences } from '../client';
 import { sharedKeys } from '../shell/sharedQueries';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { initialTapEngineState, tapEngineReducer } from './tapEngineState';

@@ -6,8 +6,8 @@ import type { QueryClient } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
 import type { ConnectionMonitor } from '../client/connection';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
-import type { Dashboard, Preferences } from '../client/responses';
-import { errorText } from '../shell/helpers/errorText';
+import type { Dashboard, Preferences } from '../client';
+import { failureText } from '../shell/errors/failureText';
 import { retryDelayMs } from '../shell/retryDelay';
 import { sharedKeys } from '../shell/sharedQueries';
 import { isTransientFailure } from '../shell/transientFailure';
@@ -304,7 +304,7 @@ export function useTapEngine(inputs: TapEngineInputs): TapEngine {
   const earningMode = state.earningMode;
   const localTaps = state.localTaps + settlingTaps;
   const tapSessionReady = state.sessionId !== null && state.sessionMode === state.earningMode;
-  const sessionError = startFailure ? errorText(startFailure.error) : null;
+  const sessionError = startFailure ? failureText(startFailure.error) : null;
   // The same object while nothing shown has changed, so screens reading it can skip a render.
   return useMemo(
     () => ({

@@ -1,5 +1,5 @@
 import { InfoTile, SectionCard } from '../shell/widgets';
-import type { Agreement } from '../client/operations/publicContent';
+import type { Agreement } from '../client';
 import { formatAgreementUpdatedDate } from '../shell/agreement';
 import { InfoHtml } from './InfoHtml';
 

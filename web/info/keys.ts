@@ -2,7 +2,7 @@
 // document share one cache entry. Terms and privacy come from the shared agreement lookups.
 import { queryOptions } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../client/RavelbloomClient';
-import type { CmsEntry } from '../client/responses';
+import type { CmsEntry } from '../client';
 import { CMS_KEYS, type CmsDocument } from './infoDocuments';
 
 const LOCALE = 'en';

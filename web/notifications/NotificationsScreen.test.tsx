@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { ApiError } from '../client/ApiError';
-import { decodeNotificationsPage } from '../client/responses';
+import { decodeNotificationsPage } from '../client';
 import { createTestQueryClient } from '../test-support/queryClient';
 import { createTestServices, TestServices } from '../test-support/services';
 import type { FakeClientMethods } from '../test-support/fakeClient';

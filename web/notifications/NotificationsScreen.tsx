@@ -1,7 +1,7 @@
 // The notifications tab: inbox figures, the read filter, and the list with its one action each.
 import { useState } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import type { NotificationRecord } from '../client/responses';
+import type { NotificationRecord } from '../client';
 import { ErrorNotice, formatDateTime, InfoTile, MutedText, SectionCard, sharedKeys, statusLabel, useClient, useSessionGate, useWebScreenTexts } from '../shell';
 import { notificationsTexts } from '../shell/texts/screens/notificationsTexts';
 import { notificationKeys } from './keys';

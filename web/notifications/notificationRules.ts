@@ -1,5 +1,5 @@
 // Which post a notification points to.
-import type { NotificationRecord } from '../client/responses';
+import type { NotificationRecord } from '../client';
 
 /** The notification's own announcement id, else a text id in its payload; otherwise none. */
 export function announcementOf(notification: Pick<NotificationRecord, 'announcementId' | 'payloadJson'>): string | null {

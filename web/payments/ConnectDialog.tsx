@@ -3,7 +3,7 @@
 import { Copy, Smartphone, Wallet, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { useAccount, useConnect, useConnectors, type Connector } from 'wagmi';
-import { errorText } from '../shell/helpers/errorText';
+import { failureText } from '../shell/errors/failureText';
 import { closeConnectDialog } from './connectDialogStore';
 import { QrCode } from './QrCode';
 import { useDialogFocus } from '../shell/widgets/useDialogFocus';
@@ -113,7 +113,7 @@ export function ConnectDialog() {
       closeConnectDialog();
     } catch (failure) {
       setChosen(null);
-      setError(errorText(walletFailure(failure)));
+      setError(failureText(walletFailure(failure)));
     }
   };
 

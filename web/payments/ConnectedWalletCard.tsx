@@ -2,6 +2,7 @@
 // wallet is connected.
 import { useId, useState } from 'react';
 import { useAccount, useDisconnect } from 'wagmi';
+import { failureText } from '../shell/errors/failureText';
 import './payments.css';
 
 export function ConnectedWalletCard({ disabled = false }: { disabled?: boolean }) {
@@ -16,7 +17,7 @@ export function ConnectedWalletCard({ disabled = false }: { disabled?: boolean }
     try {
       await disconnectAsync();
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : 'Could not disconnect wallet.');
+      setError(failureText(failure, 'Could not disconnect wallet.'));
     }
   };
 

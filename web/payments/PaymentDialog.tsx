@@ -6,9 +6,9 @@ import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { useAccount, useConnectorClient, useSwitchChain } from 'wagmi';
 import { signMessage } from 'viem/actions';
 import type { Client } from 'viem';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { useAccountFrozen } from '../shell/frozen';
-import { errorText } from '../shell/helpers/errorText';
+import { failureText } from '../shell/errors/failureText';
 import { useClient } from '../shell/services';
 import { StatusPill } from '../shell/widgets/StatusPill';
 import { closeAndRefresh } from './closeAndRefresh';
@@ -89,7 +89,7 @@ function usePaymentAttempt(intent: PaymentIntent, onClear: () => void) {
     } catch (error) {
       setWaitingForWallet(false);
       setProgress(null);
-      setFailure(errorText(walletFailure(error)));
+      setFailure(failureText(walletFailure(error)));
     }
   };
 

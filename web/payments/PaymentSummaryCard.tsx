@@ -1,5 +1,5 @@
 // A compact card for one intent, listed by the screens that show open payments.
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { useAccountFrozen } from '../shell/frozen';
 import { formatDateTime } from '../shell/helpers/formatDateTime';
 import { StatusPill } from '../shell/widgets/StatusPill';

@@ -1,6 +1,6 @@
 // The text the wallet signs to bind itself to one intent. The service rebuilds
 // it from the intent and the address, so every byte matters.
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { tokenSymbol } from './intentRules';
 
 type AuthorizedIntent = Pick<PaymentIntent, 'id' | 'expectedAmount' | 'token' | 'chainConfig' | 'recipientWalletSnapshot' | 'tokenContractSnapshot'>;

@@ -1,7 +1,7 @@
 // Bringing the wallet onto the intent's chain: ask it to switch, teach it the
 // chain when it does not know it (4902), and fall back to the kit's own switch
 // when the wallet answers anything else.
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 
 export interface AddChainParameters {
   chainId: string;

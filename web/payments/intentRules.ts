@@ -1,6 +1,6 @@
 // What the UI decides from a payment intent on its own: expiry by the local
 // clock, which intents are open or payable, and the texts shown for one.
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 
 const OPEN_STATUSES = new Set(['pending', 'submitted', 'verifying']);
 const FINAL_STATUSES = new Set(['confirmed', 'expired', 'rejected']);

@@ -2,7 +2,7 @@
 // transfer, report. Each step's failure ends the attempt; nothing is retried, and the
 // wallet is asked to send the transfer once.
 import type { Address, Hex } from 'viem';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { toTokenUnits, tokenDecimals } from './amount';
 import { paymentAuthorizationText } from './authorization';
 import { switchWalletChain, type ChainSwitchDeps } from './chainSwitch';

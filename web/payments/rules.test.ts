@@ -16,7 +16,7 @@ import {
 
 const PAYMENT_FALLBACK = 'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
 const NETWORK_TEXT = 'Wallet network error. Switch to the required network and try again.';
-import { errorText } from '../shell/helpers/errorText';
+import { failureText } from '../shell/errors/failureText';
 
 const NOW = Date.parse('2026-12-14T12:00:00Z');
 
@@ -214,6 +214,6 @@ describe('summary titles and wallet failures', () => {
     ['a refused switch', new ChainSwitchFailure({ code: 4001, message: 'User denied' }), 'Payment was cancelled. No funds were sent.'],
     ['a wallet’s own switch failure', new ChainSwitchFailure({ code: -32603, message: 'Chain switch failed' }), 'Chain switch failed'],
   ])('%s reads as its text', (_name, failure, text) => {
-    expect(errorText(walletFailure(failure))).toBe(text);
+    expect(failureText(walletFailure(failure))).toBe(text);
   });
 });

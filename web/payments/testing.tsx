@@ -4,7 +4,7 @@ import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
 import { render, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { vi } from 'vitest';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { AccountFrozenContext } from '../shell/frozen';
 import type { FakeClientMethods } from '../test-support/fakeClient';
 import { connectFakeWallet, createFakeWalletConfig, FakeWallet, TestWallet, type FakeWalletOptions } from '../test-support/fakeWallet';

@@ -40,7 +40,7 @@ export type WalletRequest = (args: { method: string; params: unknown[] }) => Pro
 
 /**
  * Asks the wallet once to send the transfer; resolves with the transaction hash. A failure is
- * wrapped as the kit wraps a failed contract write, whose message errorText reads: a refusal,
+ * wrapped as the kit wraps a failed contract write, whose message failureText reads: a refusal,
  * too little balance, or else the generic payment text (never the wallet's raw answer).
  */
 export async function sendTokenTransfer(request: WalletRequest, transfer: TokenTransfer): Promise<Hex> {

@@ -1,5 +1,5 @@
 // Wallets answer failures as EIP-1193 error objects, often not Error instances
-// and often wrapped; turn them into errors whose message errorText understands.
+// and often wrapped; turn them into errors whose message failureText understands.
 // The wallet library's own errors carry its multi-line wording ("Details: …",
 // "Version: viem@…"), which never reaches the user: they read as what failed.
 import { BaseError, InsufficientFundsError } from 'viem';

@@ -5,7 +5,7 @@ import { PreferencesCard } from './PreferencesCard';
 import { ProfileSection } from './ProfileSection';
 import { TwoFactorCard } from './TwoFactorCard';
 import type { Theme } from './preferencesForm';
-import type { UserRecord } from '../client/responses';
+import type { UserRecord } from '../client';
 import './settings.css';
 
 export interface AccountSettingsScreenProps {

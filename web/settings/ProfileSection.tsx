@@ -19,7 +19,7 @@ import {
   type ProfileFields,
 } from './profileForm';
 import { useProfileQuery } from './useSettingsData';
-import type { MeResponse, UserRecord } from '../client/responses';
+import type { MeResponse, UserRecord } from '../client';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];
 

@@ -6,7 +6,7 @@ import { profileTexts } from '../shell/texts/screens/profileTexts';
 import { CodeField, CopyField } from './fields';
 import { settingsKeys } from './keys';
 import { isCompleteCode } from './securityForm';
-import type { TwoFactorSetupResponse } from '../client/responses';
+import type { TwoFactorSetupResponse } from '../client';
 import { useSecurityQuery } from './useSettingsData';
 
 type CmsText = ReturnType<typeof useWebScreenTexts>['cmsText'];

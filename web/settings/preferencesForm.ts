@@ -15,8 +15,8 @@ export interface StoredPreferences {
   supportedLanguages?: unknown;
 }
 
-export type { PublicSetting } from '../client/responses';
-import type { PublicSetting } from '../client/responses';
+export type { PublicSetting } from '../client';
+import type { PublicSetting } from '../client';
 
 export interface PreferencesFields {
   theme: Theme;

@@ -1,9 +1,9 @@
 // What the feature screens use from the shell.
 export { AccountFrozenContext, FROZEN_ACCOUNT_MESSAGE, useAccountFrozen } from './frozen';
-export { errorText } from './helpers/errorText';
+export { failureText, messageOf, isSessionExpiry, type FailureReading } from './errors/failureText';
 export { statusLabel } from './helpers/statusLabel';
 export { formatDateTime } from './helpers/formatDateTime';
-export { hostErrorText, openUrlInHost } from './helpers/hostLinks';
+export { openUrlInHost } from './helpers/hostLinks';
 export { CODE_LENGTH, codeDigits, isCompleteCode } from './helpers/twoFactorCode';
 export { useWebScreenTexts } from './texts/useWebScreenTexts';
 export { useWebAppTexts } from './texts/useWebAppTexts';
@@ -18,7 +18,6 @@ export { CONNECTION_LOST_TEXT } from './root/ConnectionBanner';
 export { NAV_ITEMS, TAB_KEYS, isTabKey, type TabKey } from './navigation';
 export { pushAppRoute, replaceAppRoute, useAppRouter, documentRouter, AppRouterContext, type AppRouter } from './routes';
 export { PasswordInput } from './widgets/PasswordInput';
-export { readAuthError } from './helpers/readAuthError';
 export { useTheme, type Theme } from './theme';
 export { ServicesProvider, useServices, useClient, type Services } from './services';
 export * from './widgets';

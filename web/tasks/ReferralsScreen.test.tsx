@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
-import { decodeReferralCode, decodeReferrals } from '../client/responses';
+import { decodeReferralCode, decodeReferrals } from '../client';
 import type { FakeClientMethods } from '../test-support/fakeClient';
 import { ReferralsScreen } from './ReferralsScreen';
 import { renderTasksScreen } from './testing';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
-import { decodeTaskGroups, decodeTasks, decodeTaskView } from '../client/responses';
+import { decodeTaskGroups, decodeTasks, decodeTaskView } from '../client';
 import { TasksScreen } from './TasksScreen';
 import { renderTasksScreen } from './testing';
 import type { FakeClientMethods } from '../test-support/fakeClient';

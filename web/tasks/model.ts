@@ -7,7 +7,7 @@ import type {
   TaskGroupRecord,
   TaskRecord,
   TaskViewResponse,
-} from '../client/responses';
+} from '../client';
 import type { TaskGroupProgress } from './groupRules';
 import type { TaskItem } from './taskRules';
 

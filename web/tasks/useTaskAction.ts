@@ -1,7 +1,7 @@
 // The state of one task's action button: the view step, the countdown of the viewing time, the claim.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { TaskViewResponse } from '../client/responses';
-import { hostErrorText } from '../shell';
+import type { TaskViewResponse } from '../client';
+import { failureText } from '../shell';
 import { toTaskView } from './model';
 import { isOpenableLink, type LinkOpener } from './openTaskLink';
 import { initialTaskActionState, type TaskActionState, type TaskItem } from './taskRules';
@@ -54,7 +54,7 @@ export function useTaskAction({ task, accountFrozen, onClaim, startView, openLin
       if (requiredViewSeconds <= 0) update({ viewToken, canClaim: true });
       else update({ viewToken, canClaim: false, secondsLeft: requiredViewSeconds });
     } catch (error) {
-      update({ error: hostErrorText(error) || failedText });
+      update({ error: failureText(error, { fallback: failedText, anyMessage: true }) });
     } finally {
       update({ opening: false });
     }

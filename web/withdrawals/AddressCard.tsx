@@ -2,7 +2,7 @@
 // that sets the address, requests a change or moves the payout network.
 import { useId } from 'react';
 import type { UseQueryResult } from '@tanstack/react-query';
-import type { WithdrawalWallet } from '../client/responses';
+import type { WithdrawalWallet } from '../client';
 import { ErrorNotice, SectionCard, SelectBox, formatDateTime, useAccountFrozen } from '../shell';
 import { isSavedNetworkSelected, requestedNetworkName, walletNetworkName, type OfferedNetwork } from './rules';
 import type { WithdrawalMutations } from './useWithdrawalMutations';

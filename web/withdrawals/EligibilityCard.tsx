@@ -2,7 +2,7 @@
 // and the authenticator code when the service asks for one.
 import { useId } from 'react';
 import type { UseQueryResult } from '@tanstack/react-query';
-import type { WithdrawalEligibility } from '../client/responses';
+import type { WithdrawalEligibility } from '../client';
 import { ErrorNotice, InfoTile, SectionCard, codeDigits } from '../shell';
 import { missingProfileText, type PaymentMethod, type Readiness } from './rules';
 import type { WithdrawalMutations } from './useWithdrawalMutations';

@@ -1,6 +1,6 @@
 // Card "Recent Withdrawals": the latest requests with their network and status.
 import type { UseQueryResult } from '@tanstack/react-query';
-import type { WithdrawalsPage } from '../client/responses';
+import type { WithdrawalsPage } from '../client';
 import { ErrorNotice, ListRow, MutedText, SectionCard, statusLabel } from '../shell';
 import { withdrawalDescription, withdrawalTitle } from './rules';
 

@@ -4,7 +4,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../client/ApiError';
-import { decodeCreateWithdrawal, decodeWithdrawalEligibility, decodeWithdrawalsPage, decodeWithdrawalWallet } from '../client/responses';
+import { decodeCreateWithdrawal, decodeWithdrawalEligibility, decodeWithdrawalsPage, decodeWithdrawalWallet } from '../client';
 import { AccountFrozenContext, FROZEN_ACCOUNT_MESSAGE } from '../shell/frozen';
 import { CORRECT_PASSWORD, fakeLockDeps } from '../shell/lock/testLockDeps';
 import { WebAppLockProvider } from '../shell/lock/WebAppLockProvider';

@@ -2,7 +2,7 @@
 // sources that can be withdrawn, and the latest requests.
 import { useState } from 'react';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import type { EligibilitySource, PaymentIntent } from '../client/responses';
+import type { EligibilitySource, PaymentIntent } from '../client';
 import { ConnectedWalletCard, PaymentDialog } from '../payments';
 import {
   MutedText,

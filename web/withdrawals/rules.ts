@@ -1,7 +1,7 @@
 // The withdrawal screen's decisions, kept apart from React so each can be checked on its own:
 // which networks are offered and how they are named, which payment method pays a fee, and
 // when a withdrawal source may be requested.
-import type { WithdrawalEligibility, WithdrawalNetwork, WithdrawalRecord, WithdrawalWallet } from '../client/responses';
+import type { WithdrawalEligibility, WithdrawalNetwork, WithdrawalRecord, WithdrawalWallet } from '../client';
 import { list, record, text, count } from '../client/decode';
 import { formatDateTime, isCompleteCode, statusLabel } from '../shell';
 

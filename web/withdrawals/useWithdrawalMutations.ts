@@ -1,7 +1,7 @@
 // The three address mutations and the withdrawal request. Each first asks for identity
 // confirmation where required and refuses while the account is frozen, so nothing is sent then.
 import { useMutation, useQueryClient, type QueryKey } from '@tanstack/react-query';
-import type { PaymentIntent } from '../client/responses';
+import type { PaymentIntent } from '../client';
 import { FROZEN_ACCOUNT_MESSAGE, sharedKeys, useAccountFrozen, useClient } from '../shell';
 import { useWebAppLock } from '../shell/lock/appLockContext';
 import { withdrawalKeys } from './keys';

@@ -1,6 +1,6 @@
 // Account access without a session: registration, verification and recovery.
 import type { MessageResponse } from '../responses';
-import { optional, type Operations } from './common';
+import { optional, operations } from './common';
 
 export interface RegisterForm {
   email: string;
@@ -11,16 +11,8 @@ export interface RegisterForm {
   agreementVersionKey: string;
 }
 
-export interface AccessOperations {
-  register(form: RegisterForm): Promise<MessageResponse>;
-  verifyEmail(args: { token: string }): Promise<MessageResponse>;
-  resendVerification(args: { email: string }): Promise<MessageResponse>;
-  forgotPassword(args: { email: string }): Promise<MessageResponse>;
-  resetPassword(args: { token: string; newPassword: string }): Promise<MessageResponse>;
-}
-
-export const accessOperations: Operations<AccessOperations> = {
-  register(form) {
+export const accessOperations = operations({
+  register(form: RegisterForm): Promise<MessageResponse> {
     const body = {
       email: form.email,
       nickname: form.nickname,
@@ -31,16 +23,20 @@ export const accessOperations: Operations<AccessOperations> = {
     };
     return this.request('/auth/register', { method: 'POST', body, auth: false });
   },
-  verifyEmail({ token }) {
+
+  verifyEmail({ token }: { token: string }): Promise<MessageResponse> {
     return this.request('/auth/verify-email', { method: 'POST', body: { token }, auth: false });
   },
-  resendVerification({ email }) {
+
+  resendVerification({ email }: { email: string }): Promise<MessageResponse> {
     return this.request('/auth/resend-verification', { method: 'POST', body: { email }, auth: false });
   },
-  forgotPassword({ email }) {
+
+  forgotPassword({ email }: { email: string }): Promise<MessageResponse> {
     return this.request('/auth/forgot-password', { method: 'POST', body: { email }, auth: false });
   },
-  resetPassword({ token, newPassword }) {
+
+  resetPassword({ token, newPassword }: { token: string; newPassword: string }): Promise<MessageResponse> {
     return this.request('/auth/reset-password', { method: 'POST', body: { token, newPassword }, auth: false });
   },
-};
+});

@@ -1,24 +1,8 @@
 // Dashboard, earning status, tasks, referrals and tap sessions.
-import {
-  decodeDashboard,
-  decodeReferralCode,
-  decodeReferrals,
-  decodeTapBatch,
-  decodeTapSession,
-  decodeTaskGroups,
-  decodeTasks,
-  decodeTaskView,
-  type Dashboard,
-  type ReferralCodeResponse,
-  type ReferralsResponse,
-  type TapBatchResponse,
-  type TapSessionResponse,
-  type TaskGroupRecord,
-  type TaskRecord,
-  type TaskViewResponse,
-} from '../responses';
-import type { JsonObject } from '../types';
-import { optional, segment, type Id, type Operations } from './common';
+import { count, flag, id, list, record, response, text } from '../decode';
+import type { JsonObject } from '../json';
+import { userBoostMembers, userPackageMembers } from '../responses';
+import { optional, segment, operations, type Id } from './common';
 
 export interface TapSessionStart {
   mode: string;
@@ -27,6 +11,7 @@ export interface TapSessionStart {
   appPlatform: string;
 }
 
+/** One batch of taps as the earning screen builds it and the service takes it. */
 export interface TapBatch {
   clientBatchId: string;
   rawTapCount: number;
@@ -36,66 +21,170 @@ export interface TapBatch {
   clientDurationMs: number;
 }
 
-export interface EarningOperations {
-  dashboard(): Promise<Dashboard>;
-  freeModeStatus(): Promise<JsonObject>;
-  activePackage(): Promise<JsonObject | null>;
-  packageHistory(): Promise<unknown>;
-  activeBoosts(): Promise<unknown>;
-  boostHistory(): Promise<unknown>;
-  tasks(): Promise<TaskRecord[]>;
-  taskGroupProgress(): Promise<TaskGroupRecord[]>;
-  startTaskView(taskId: Id): Promise<TaskViewResponse>;
-  /** The answer is not read. */
-  claimTask(taskId: Id, args?: { viewToken?: string | null }): Promise<unknown>;
-  referralCode(): Promise<ReferralCodeResponse>;
-  referrals(): Promise<ReferralsResponse>;
-  startTapSession(start: TapSessionStart): Promise<TapSessionResponse>;
-  submitTapBatch(sessionId: Id, batch: TapBatch): Promise<TapBatchResponse>;
+const pointsRecord = record({ available: text, totalEarned: text, earnedToday: text });
+export type PointsRecord = NonNullable<ReturnType<typeof pointsRecord>>;
+
+const packageRecord = record({ ...userPackageMembers, maturesAt: text });
+export type PackageRecord = NonNullable<ReturnType<typeof packageRecord>>;
+
+const boostRecord = record(userBoostMembers);
+export type BoostRecord = NonNullable<ReturnType<typeof boostRecord>>;
+
+/** The hub of the signed-in frame, polled by the shell and read by several screens. */
+export const decodeDashboard = response('dashboard', {
+  points: pointsRecord,
+  pointsByMode: record({ free: pointsRecord, premium: pointsRecord }),
+  tasks: record({ completedTotal: count }),
+  statistics: record({
+    totalReferrals: count,
+    totalPackageEarnedUsdt: text,
+    totalPackageSpentUsdt: text,
+    accountCreatedAt: text,
+  }),
+  freeMode: record({ isEnabled: flag, dailyHits: text, remainingDailyHits: text }),
+  premium: record({ remainingDailyHits: text, remainingTotalHits: text, activePackage: packageRecord }),
+  activeBoosts: list(boostRecord),
+  profile: record({ nickname: text }),
+});
+export type Dashboard = ReturnType<typeof decodeDashboard>;
+
+export const decodeTapSession = response('tap session', { id, mode: text });
+export type TapSessionResponse = ReturnType<typeof decodeTapSession>;
+
+export const decodeTapBatch = response('tap batch', {
+  packageCompleted: flag,
+  remainingDailyHits: text,
+  remainingTotalHits: text,
+});
+export type TapBatchResponse = ReturnType<typeof decodeTapBatch>;
+
+const taskRecord = record({
+  id,
+  title: text,
+  description: text,
+  linkUrl: text,
+  isRepeatable: flag,
+  latestClaim: record({ id, claimedAt: text }),
+  cooldownRemainingSeconds: count,
+  claimableNow: flag,
+  displayRewardText: text,
+  rewardType: text,
+  actionLabel: text,
+});
+export type TaskRecord = NonNullable<ReturnType<typeof taskRecord>>;
+
+/** The tasks on offer: a bare list, or one wrapped in `items`. */
+export function decodeTasks(value: unknown): TaskRecord[] {
+  return list(taskRecord, { wrapped: true })(value, 'tasks');
 }
 
-export const earningOperations: Operations<EarningOperations> = {
-  async dashboard() {
+const taskGroupRecord = record({
+  group: record({ id, name: text, description: text }),
+  requiredTaskCount: count,
+  totalTasks: count,
+  completedCount: count,
+  allCompleted: flag,
+  rewards: list(record({ displayRewardText: text, rewardType: text })),
+});
+export type TaskGroupRecord = NonNullable<ReturnType<typeof taskGroupRecord>>;
+
+/** The user's progress in each task group: a bare list, or one wrapped in `items`. */
+export function decodeTaskGroups(value: unknown): TaskGroupRecord[] {
+  return list(taskGroupRecord, { wrapped: true })(value, 'task groups');
+}
+
+export const decodeTaskView = response('task view', { viewToken: text, requiredViewSeconds: count });
+export type TaskViewResponse = ReturnType<typeof decodeTaskView>;
+
+export const decodeReferralCode = response('referral code', { code: text });
+export type ReferralCodeResponse = ReturnType<typeof decodeReferralCode>;
+
+const milestoneRecord = record({
+  id,
+  title: text,
+  description: text,
+  threshold: count,
+  rewardText: text,
+  currentMilestoneProgress: count,
+  completedMilestones: count,
+  packageQualifiedInvited: count,
+});
+const invitedRecord = record({
+  id,
+  invitedUser: record({ nickname: text }),
+  appliedAt: text,
+  status: text,
+  emailVerifiedAt: text,
+  packagePurchaseQualifiedCount: count,
+});
+export type MilestoneRecord = NonNullable<ReturnType<typeof milestoneRecord>>;
+export type InvitedRecord = NonNullable<ReturnType<typeof invitedRecord>>;
+
+export const decodeReferrals = response('referrals', {
+  totalInvited: count,
+  qualifiedInvited: count,
+  packageQualifiedInvited: count,
+  milestoneRules: list(milestoneRecord),
+  invited: list(invitedRecord),
+});
+export type ReferralsResponse = ReturnType<typeof decodeReferrals>;
+
+export const earningOperations = operations({
+  async dashboard(): Promise<Dashboard> {
     return decodeDashboard(await this.request('/me/dashboard'));
   },
-  freeModeStatus() {
+
+  freeModeStatus(): Promise<JsonObject> {
     return this.request('/me/free-mode/status');
   },
-  activePackage() {
+
+  activePackage(): Promise<JsonObject | null> {
     return this.request('/me/packages/active');
   },
-  packageHistory() {
+
+  packageHistory(): Promise<unknown> {
     return this.request('/me/packages');
   },
-  activeBoosts() {
+
+  activeBoosts(): Promise<unknown> {
     return this.request('/me/boosts/active');
   },
-  boostHistory() {
+
+  boostHistory(): Promise<unknown> {
     return this.request('/me/boosts');
   },
-  async tasks() {
+
+  async tasks(): Promise<TaskRecord[]> {
     return decodeTasks(await this.request('/tasks'));
   },
-  async taskGroupProgress() {
+
+  async taskGroupProgress(): Promise<TaskGroupRecord[]> {
     return decodeTaskGroups(await this.request('/me/task-groups'));
   },
-  async startTaskView(taskId) {
+
+  async startTaskView(taskId: Id): Promise<TaskViewResponse> {
     return decodeTaskView(await this.request(`/tasks/${segment(taskId)}/view`, { method: 'POST', body: {} }));
   },
-  claimTask(taskId, args = {}) {
+
+  /** The answer is not read. */
+  claimTask(taskId: Id, args: { viewToken?: string | null } = {}): Promise<unknown> {
     return this.request(`/tasks/${segment(taskId)}/claim`, { method: 'POST', body: { viewToken: optional(args.viewToken) } });
   },
-  async referralCode() {
+
+  async referralCode(): Promise<ReferralCodeResponse> {
     return decodeReferralCode(await this.request('/me/referral-code'));
   },
-  async referrals() {
+
+  async referrals(): Promise<ReferralsResponse> {
     return decodeReferrals(await this.request('/me/referrals'));
   },
-  async startTapSession({ mode, userPackageId, clientSessionId, appPlatform }) {
+
+  async startTapSession({ mode, userPackageId, clientSessionId, appPlatform }: TapSessionStart): Promise<TapSessionResponse> {
     const body = { mode, userPackageId: optional(userPackageId), clientSessionId, appPlatform };
     return decodeTapSession(await this.request('/tap/sessions', { method: 'POST', body }));
   },
-  async submitTapBatch(sessionId, batch) {
+
+  async submitTapBatch(sessionId: Id, batch: TapBatch): Promise<TapBatchResponse> {
     const body = {
       clientBatchId: batch.clientBatchId,
       rawTapCount: batch.rawTapCount,
@@ -106,4 +195,4 @@ export const earningOperations: Operations<EarningOperations> = {
     };
     return decodeTapBatch(await this.request(`/tap/sessions/${segment(sessionId)}/batches`, { method: 'POST', body }));
   },
-};
+});

@@ -1,16 +1,9 @@
 // The withdrawal address, its network, and withdrawals.
-import {
-  decodeCreateWithdrawal,
-  decodeWithdrawalEligibility,
-  decodeWithdrawalsPage,
-  decodeWithdrawalWallet,
-  type CreateWithdrawalResponse,
-  type WithdrawalEligibility,
-  type WithdrawalsPage,
-  type WithdrawalWallet,
-} from '../responses';
-import type { JsonObject } from '../types';
-import { optional, segment, type Id, type Operations } from './common';
+import { count, flag, id, list, record, response, text } from '../decode';
+import type { JsonObject } from '../json';
+import { pageMembers } from '../responses';
+import { optional, segment, operations, type Id } from './common';
+import { paymentIntentRecord } from './payments';
 import type { PageQuery } from './records';
 
 export interface WalletAddressChange {
@@ -31,21 +24,61 @@ export interface WithdrawalRequest {
   paymentTokenId?: Id | null;
 }
 
-export interface WithdrawalsOperations {
-  withdrawalWallet(): Promise<WithdrawalWallet>;
-  requestWithdrawalWalletChange(change: string | WalletAddressChange): Promise<JsonObject>;
-  updateWithdrawalWalletNetwork(change: string | WalletNetworkChange): Promise<JsonObject>;
-  cancelWithdrawalWalletChange(requestId: Id): Promise<JsonObject>;
-  withdrawals(query?: PageQuery): Promise<WithdrawalsPage>;
-  withdrawalEligibility(): Promise<WithdrawalEligibility>;
-  createWithdrawal(request: WithdrawalRequest): Promise<CreateWithdrawalResponse>;
+const eligibilitySource = record({ sourceType: text, eligible: flag, sourceId: id, package: record({ nameSnapshot: text }) });
+export type EligibilitySource = NonNullable<ReturnType<typeof eligibilitySource>>;
+
+export const decodeWithdrawalEligibility = response('withdrawal eligibility', {
+  twoFactorRequired: flag,
+  profileComplete: flag,
+  missingProfileFields: list(text),
+  withdrawalFeeUsdt: text,
+  hasWithdrawalWallet: flag,
+  hasWithdrawalNetwork: flag,
+  withdrawalWalletChainName: text,
+  packageSources: list(eligibilitySource, { wrapped: true }),
+  freeRewardSources: list(eligibilitySource, { wrapped: true }),
+});
+export type WithdrawalEligibility = ReturnType<typeof decodeWithdrawalEligibility>;
+
+const withdrawalNetwork = record({ chainId: count, chainKey: text, chainName: text });
+export type WithdrawalNetwork = NonNullable<ReturnType<typeof withdrawalNetwork>>;
+
+const walletDecoder = response('withdrawal wallet', {
+  walletAddress: text,
+  walletChainKey: text,
+  walletChainName: text,
+  availableNetworks: list(withdrawalNetwork),
+  pendingRequest: record({ id, requestedWalletAddress: text, requestedWalletChainKey: text, availableAt: text }),
+});
+export type WithdrawalWallet = ReturnType<typeof walletDecoder>;
+
+/** The withdrawal address and its network; a service that answers nothing has none yet. */
+export function decodeWithdrawalWallet(value: unknown): WithdrawalWallet {
+  return value === null || value === undefined ? {} : walletDecoder(value);
 }
 
-export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
-  async withdrawalWallet() {
+const withdrawalRecord = record({
+  id,
+  sourceType: text,
+  requestedAt: text,
+  walletChainNameSnapshot: text,
+  walletChainKeySnapshot: text,
+  status: text,
+});
+export type WithdrawalRecord = NonNullable<ReturnType<typeof withdrawalRecord>>;
+
+export const decodeWithdrawalsPage = response('withdrawals', { items: list(withdrawalRecord), ...pageMembers });
+export type WithdrawalsPage = ReturnType<typeof decodeWithdrawalsPage>;
+
+export const decodeCreateWithdrawal = response('withdrawal request', { action: text, paymentIntent: paymentIntentRecord });
+export type CreateWithdrawalResponse = ReturnType<typeof decodeCreateWithdrawal>;
+
+export const withdrawalsOperations = operations({
+  async withdrawalWallet(): Promise<WithdrawalWallet> {
     return decodeWithdrawalWallet(await this.request('/me/withdrawal-wallet'));
   },
-  requestWithdrawalWalletChange(change) {
+
+  requestWithdrawalWalletChange(change: string | WalletAddressChange): Promise<JsonObject> {
     const body =
       typeof change === 'string'
         ? { walletAddress: change }
@@ -56,23 +89,28 @@ export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
           };
     return this.request('/me/withdrawal-wallet/change-request', { method: 'POST', body });
   },
-  updateWithdrawalWalletNetwork(change) {
+
+  updateWithdrawalWalletNetwork(change: string | WalletNetworkChange): Promise<JsonObject> {
     const body =
       typeof change === 'string'
         ? { chainKey: change }
         : { chainKey: change.chainKey, twoFactorCode: optional(change.twoFactorCode) };
     return this.request('/me/withdrawal-wallet/network', { method: 'PATCH', body });
   },
-  cancelWithdrawalWalletChange(requestId) {
+
+  cancelWithdrawalWalletChange(requestId: Id): Promise<JsonObject> {
     return this.request(`/me/withdrawal-wallet/change-request/${segment(requestId)}/cancel`, { method: 'POST', body: {} });
   },
-  async withdrawals({ page, pageSize } = {}) {
+
+  async withdrawals({ page, pageSize }: PageQuery = {}): Promise<WithdrawalsPage> {
     return decodeWithdrawalsPage(await this.request(`/me/withdrawals${this.query({ page, pageSize })}`));
   },
-  async withdrawalEligibility() {
+
+  async withdrawalEligibility(): Promise<WithdrawalEligibility> {
     return decodeWithdrawalEligibility(await this.request('/me/withdrawals/eligibility'));
   },
-  async createWithdrawal({ sourceType, sourceId, twoFactorCode, paymentTokenId }) {
+
+  async createWithdrawal({ sourceType, sourceId, twoFactorCode, paymentTokenId }: WithdrawalRequest): Promise<CreateWithdrawalResponse> {
     const body = {
       sourceType,
       sourceId,
@@ -81,4 +119,4 @@ export const withdrawalsOperations: Operations<WithdrawalsOperations> = {
     };
     return decodeCreateWithdrawal(await this.request('/me/withdrawals', { method: 'POST', body }));
   },
-};
+});

@@ -4,9 +4,10 @@
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { mountPage } from '../../app/mountPage';
-import type { PaymentIntent } from '../../client/responses';
+import type { PaymentIntent } from '../../client';
 import { isOpenIntent, PaymentDialog, PaymentSummaryCard, WalletProvider } from '../../payments';
 import { paymentIntentsQueryOptions } from '../../shell/sharedQueries';
+import { failureText } from '../../shell/errors/failureText';
 import { useClient } from '../../shell/services';
 
 function OpenPayments() {
@@ -18,7 +19,7 @@ function OpenPayments() {
     <main className="shell__content" style={{ padding: '1.5rem', display: 'grid', gap: '0.75rem', maxWidth: '32rem' }}>
       <h1>Open payments</h1>
       {intents.isPending && <p>Loading payments...</p>}
-      {intents.isError && <p role="alert">{intents.error.message}</p>}
+      {intents.isError && <p role="alert">{failureText(intents.error)}</p>}
       {intents.isSuccess && open.length === 0 && <p>No open payments.</p>}
       {open.map((intent) => (
         <PaymentSummaryCard key={intent.id} intent={intent} cancelling={false} onPay={() => setShown(intent)} onCancel={() => undefined} />

@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { errorText } from './errorText';
+import { failureText } from '../errors/failureText';
 import { statusLabel } from './statusLabel';
 import { formatDateTime } from './formatDateTime';
 
 const PAYMENT_FALLBACK =
   'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
 
-describe('errorText', () => {
+describe('failureText', () => {
   it.each([
     ['MetaMask: User rejected the request.', 'Payment was cancelled. No funds were sent.'],
     ['User denied transaction signature', 'Payment was cancelled. No funds were sent.'],
@@ -25,13 +25,13 @@ describe('errorText', () => {
     // The first matching rule wins, even when a later one matches too.
     ['user rejected: insufficient funds', 'Payment was cancelled. No funds were sent.'],
   ])('maps %j', (message, expected) => {
-    expect(errorText(new Error(message))).toBe(expected);
+    expect(failureText(new Error(message))).toBe(expected);
   });
 
   it('gives a generic text for thrown values that are not errors', () => {
-    expect(errorText('boom')).toBe('Something went wrong.');
-    expect(errorText(undefined)).toBe('Something went wrong.');
-    expect(errorText({ message: 'looks like an error' })).toBe('Something went wrong.');
+    expect(failureText('boom')).toBe('Something went wrong.');
+    expect(failureText(undefined)).toBe('Something went wrong.');
+    expect(failureText({ message: 'looks like an error' })).toBe('Something went wrong.');
   });
 });
 

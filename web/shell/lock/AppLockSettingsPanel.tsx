@@ -4,7 +4,7 @@ import { useWebScreenTexts } from '../texts/useWebScreenTexts';
 import { profileTexts } from '../texts/screens/profileTexts';
 import { useWebAppLock } from './appLockContext';
 import { SCREEN_LOCK_TIMEOUTS } from './lockSettings';
-import { errorMessageOf } from './passkeyErrors';
+import { failureText } from '../errors/failureText';
 import { PasskeyList } from './PasskeyList';
 import './lock.css';
 
@@ -26,7 +26,7 @@ export function AppLockSettingsPanel() {
       await action();
       setSuccess(cmsText(successKey));
     } catch (failure) {
-      setError(errorMessageOf(failure) || cmsText('web.profile.could_not_update_app_lock'));
+      setError(failureText(failure, { fallback: cmsText('web.profile.could_not_update_app_lock'), anyMessage: true }));
     }
     setWorking(false);
   };
@@ -38,7 +38,7 @@ export function AppLockSettingsPanel() {
       lock.setScreenLockTimeout(key);
       setSuccess(cmsText('web.profile.lock_timing_updated'));
     } catch (failure) {
-      setError(errorMessageOf(failure) || cmsText('web.profile.could_not_update_lock_timing'));
+      setError(failureText(failure, { fallback: cmsText('web.profile.could_not_update_lock_timing'), anyMessage: true }));
     }
   };
 

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { Lock } from 'lucide-react';
 import { LockPasswordField } from './LockPasswordField';
-import { errorMessageOf } from './passkeyErrors';
+import { failureText } from '../errors/failureText';
 import './lock.css';
 
 interface LockScreenProps {
@@ -25,7 +25,7 @@ export function LockScreen({ onUnlock, onLogout }: LockScreenProps) {
     } catch (failure) {
       // The field is emptied after a failure too: a wrong password is not kept around.
       setPassword('');
-      setError(errorMessageOf(failure) || 'Unable to unlock Ravelbloom.');
+      setError(failureText(failure, { fallback: 'Unable to unlock Ravelbloom.', anyMessage: true }));
     }
     setBusy(false);
   };
@@ -37,7 +37,7 @@ export function LockScreen({ onUnlock, onLogout }: LockScreenProps) {
       await onLogout();
     } catch (failure) {
       setBusy(false);
-      setError(errorMessageOf(failure) || 'Could not log out.');
+      setError(failureText(failure, { fallback: 'Could not log out.', anyMessage: true }));
     }
   };
 

@@ -3,7 +3,7 @@
 // the browser's WebAuthn ceremonies. Tests pass their own.
 import { hasFreshAppUnlock } from '../../client/tokenStores';
 
-export type { AppLockCredential, AppLockStatus } from '../../client/responses';
+export type { AppLockCredential, AppLockStatus } from '../../client';
 
 export interface LockPlatform {
   hasFreshAppUnlock(): boolean;

@@ -2,7 +2,8 @@
 // confirmation at a time, settled by a password or a passkey, or interrupted.
 import { useCallback, useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { DEFAULT_CONFIRM_REASON } from './appLockContext';
-import { passkeyAuthenticationErrorText, errorMessageOf } from './passkeyErrors';
+import { failureText } from '../errors/failureText';
+import { passkeyAuthenticationErrorText } from './passkeyErrors';
 import { CONFIRMATION_CANCELLED, CONFIRMATION_INTERRUPTED, PendingConfirmation } from './pendingConfirmation';
 import { ignore, type LockDeps } from './useLockDeps';
 
@@ -53,7 +54,7 @@ export function useIdentityConfirmation(deps: MutableRefObject<LockDeps>, refres
       try {
         await deps.current.client.passwordUnlock(password);
       } catch (error) {
-        setDialogError(errorMessageOf(error) || 'Password confirmation failed.');
+        setDialogError(failureText(error, { fallback: 'Password confirmation failed.', anyMessage: true }));
         return;
       }
       succeeded();

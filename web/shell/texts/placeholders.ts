@@ -1,7 +1,7 @@
 // Placeholder handling for looked-up texts. A store text may replace a default
 // only when it uses exactly the same placeholders, so a translation can never
 // drop or invent a value.
-import type { CmsEntry } from '../../client/responses';
+import type { CmsEntry } from '../../client';
 
 const PLACEHOLDER = /\{([A-Za-z][A-Za-z0-9_]*)\}/g;
 

@@ -1,7 +1,7 @@
 // Query keys, fetchers and cache settings of the two text lookups.
 import { queryOptions } from '@tanstack/react-query';
 import type { RavelbloomClient } from '../../client/RavelbloomClient';
-import type { CmsEntry } from '../../client/responses';
+import type { CmsEntry } from '../../client';
 import { shellTextKeys } from './dictionaries';
 import { entriesToTexts } from './placeholders';
 import type { ScreenTexts } from './screenTexts';

@@ -10,7 +10,7 @@ import { shellTexts } from './screens/shellTexts';
 import { tapTexts } from './screens/tapTexts';
 import { tasksTexts } from './screens/tasksTexts';
 import { fetchScreenTexts, fetchShellTexts } from './textQueries';
-import type { CmsEntry } from '../../client/responses';
+import type { CmsEntry } from '../../client';
 
 const allScreenTexts = [communityTexts, dashboardTexts, notificationsTexts, profileTexts, shellTexts, tapTexts, tasksTexts];
 const webScreenTextDefaults: Readonly<Record<string, string>> = Object.assign({}, ...allScreenTexts.map((texts) => texts.defaults));

@@ -1,4 +1,5 @@
-import { hostErrorText, openUrlInHost } from '../helpers/hostLinks';
+import { failureText } from '../errors/failureText';
+import { openUrlInHost } from '../helpers/hostLinks';
 
 export const HTTPS_REQUIRED = 'Update link must be an HTTPS URL.';
 const OPEN_FAILED = 'Could not open the Windows update link.';
@@ -17,13 +18,13 @@ export async function openUpdateLink(updateUrl: string, open: Opener = hostOpene
   try {
     url = new URL(updateUrl);
   } catch (error) {
-    return hostErrorText(error) || 'Invalid URL';
+    return failureText(error, { fallback: 'Invalid URL', anyMessage: true });
   }
   if (url.protocol !== 'https:') return HTTPS_REQUIRED;
   try {
     await open(url.toString());
   } catch (error) {
-    return hostErrorText(error) || OPEN_FAILED;
+    return failureText(error, { fallback: OPEN_FAILED, anyMessage: true });
   }
   return null;
 }

@@ -5,7 +5,7 @@ export { InfoTile } from './InfoTile';
 export { ListRow } from './ListRow';
 export { MutedText } from './MutedText';
 export { NoticeDialog, type Notice } from './NoticeDialog';
-export { ErrorNotice } from './ErrorNotice';
+export { ErrorNotice, type ErrorNoticeProps } from './ErrorNotice';
 export { StatusPill } from './StatusPill';
 export { ToggleRow } from './ToggleRow';
 export { SelectBox } from './SelectBox';

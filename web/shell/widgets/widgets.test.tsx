@@ -18,7 +18,7 @@ describe('ErrorNotice', () => {
     expect(screen.getByRole('link', { name: 'Please log in again.' })).toHaveAttribute('href', '/login');
   });
 
-  it('shows other failures through errorText', () => {
+  it('shows other failures through failureText', () => {
     render(<ErrorNotice error={new Error('User rejected the request.')} />);
     expect(screen.getByRole('alert')).toHaveTextContent('Payment was cancelled. No funds were sent.');
     expect(screen.queryByRole('link')).not.toBeInTheDocument();
