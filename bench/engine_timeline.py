@@ -137,10 +137,10 @@ class Inspector:
             inner = json.loads(message["params"]["message"])
             if inner.get("method") == "Timeline.eventRecorded":
                 self.records.append(inner["params"]["record"])
-            elif inner.get("method") == "ScriptProfiler.trackingComplete":
-                self.samples = inner["params"].get("samples")
             elif "id" in inner:
                 return inner
+        elif "error" in message and "id" in message:
+            return message  # the page target itself refused the message
         return None
 
     def _pump(self, until, timeout):

@@ -124,7 +124,7 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     if (isApi) {
       const path = url.pathname.slice('/api'.length) || '/';
       const status = url.pathname.startsWith(MEDIA_PREFIX) ? await serveMedia(req, res, url.pathname) : await dispatch(api, req, res, path, url, true);
-      sim.state.requestLog.push({ method: req.method ?? 'GET', path, status, at: sim.iso() });
+      sim.state.requestLog.push({ method: req.method ?? 'GET', path, query: url.search, status, at: sim.iso() });
       // A long demo session must not grow the log without bound.
       if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);
       return;

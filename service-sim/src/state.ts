@@ -305,7 +305,8 @@ export const defaultConfig = (): SimConfig => ({
   failTapBatches: false,
 });
 
-export interface RequestLogEntry { method: string; path: string; status: number; at: string }
+/** One API request: its path without /api, and its query string ("" or "?…") apart. */
+export interface RequestLogEntry { method: string; path: string; query: string; status: number; at: string }
 
 /**
  * Tests: the /api requests whose path (and method, when given) match are answered late by
