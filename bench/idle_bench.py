@@ -1,16 +1,25 @@
-"""Idle cost: the host signed in on its dashboard against the bare WebKitGTK
-window (rvb_minimal_webview), both left alone for the same minute in the same
-X server, so the machine's load falls on both alike. Prints the CPU time of
-each one's UI and web processes over the minute, their ratio, and the
-stand-in's requests per path during the minute against what the polls'
-intervals call for.
+"""Idle cost: the host signed in on its dashboard against two floors, each
+left alone in the same X server, so the machine's load falls on all alike:
+
+- the bare WebKitGTK window (rvb_minimal_webview), which does nothing;
+- the same window showing a bare page of the stand-in's (bench/pages/
+  idle-floor.html) that makes the requests the signed-in shell makes, at the
+  same instants, and reads their answers.
+
+The shell's polls repeat every 120 s (periods of 30, 60 and 120 s on one
+tick), so the requests of a first minute (window 1, beside the bare window)
+are what the shell makes again 120 s later (window 2): the same-requests
+floor replays them then, beside the shell and the bare window. Prints the CPU
+time of each one's UI and web processes per window, the ratios, and the
+stand-in's requests per path against what the polls' intervals call for.
 
 Run inside scripts/with-keyring and xvfb-run, with the stand-in listening at
-HOST_API (scripts/bench does all three):
+HOST_API and serving bench/pages (scripts/bench does all three):
 
     python3 bench/idle_bench.py <host binary> <minimal binary> [seconds]
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -23,14 +32,22 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cold_start import copy_home, load_average, signed_in_home  # noqa: E402
+from datetime import datetime  # noqa: E402
+import urllib.parse  # noqa: E402
+import urllib.request  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from stand_in import sim_control  # noqa: E402
+from stand_in import SIM, sim_control  # noqa: E402
+from signed_in import DEMO_EMAIL, DEMO_PASSWORD  # noqa: E402
 from test_host import descendants  # noqa: E402
 
 TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
 # Start-up work (first fetches, the screen's chunk, the texts) is over by then.
 SETTLE_SECONDS = 10
+# The shell's polls come round again after this long (the longest period; the others divide it).
+POLL_CYCLE_SECONDS = 120
+# The same-requests floor marks its requests with this query parameter.
+FLOOR_MARK = "rvb-bench-floor=1"
 
 # What an idle signed-in dashboard asks for, by path: (period in seconds,
 # requests each time). Polls of one period fall due together (the shared tick),
@@ -59,29 +76,30 @@ def comm(pid):
         return ""
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) * TICK_SECONDS
 
 
 class Window:
     """A program started with the page probe on, its output drained in the background."""
 
-    def __init__(self, binary, marker, home_template=None):
+    def __init__(self, binary, marker, home_template=None, args=()):
         self.home = tempfile.mkdtemp(prefix="rvb-idle-bench-")
         if home_template:
             copy_home(home_template, self.home)
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env.update(HOME=self.home, RVB_REPORT_FIRST_PAINT="1")
         self.ready = threading.Event()
-        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.replayed = []
+        self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
         threading.Thread(target=self._drain, args=(marker,), daemon=True).start()
 
     def _drain(self, marker):
         for line in self.process.stdout:
             if marker in line:
                 self.ready.set()
+            if "rvb-replayed " in line:
+                # "rvb-replayed <n> <status> <method> <path>"
+                self.replayed.append(line.split("rvb-replayed ", 1)[1].split()[1:])
 
     def processes(self):
         """The UI process and its web process; the network process is reported apart."""
@@ -148,6 +166,64 @@ def expected_range(polls, seconds):
     return int(low), int(high)
 
 
+def epoch_ms(iso):
+    return datetime.fromisoformat(iso.replace("Z", "+00:00")).timestamp() * 1000
+
+
+def access_token(email, password):
+    """A session of the floor's own for the shell's account, through the service's sign-in."""
+    request = urllib.request.Request(f"{SIM}/api/auth/login", method="POST",
+                                     data=json.dumps({"email": email, "password": password}).encode(),
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as response:
+        return json.loads(response.read())["accessToken"]
+
+
+def floor_url(log, token, shift_ms):
+    """The same-requests floor's page, planned to make the logged requests `shift_ms` later."""
+    requests = [{"at": epoch_ms(e["at"]) + shift_ms, "method": e["method"], "path": e["path"],
+                 "query": e.get("query", "")} for e in log]
+    plan = urllib.parse.quote(json.dumps({"token": token, "requests": requests}))
+    return f"{SIM}/idle-floor.html#{plan}"
+
+
+def cpu_of(pids):
+    """Each process's threads' CPU so far, from the scheduler's nanosecond counters: an idle minute
+    costs a few clock ticks, too few for the 10 ms ticks of /proc/<pid>/stat to tell apart."""
+    return {name: {k: thread_ms(p) for k, p in procs.items() if p} for name, procs in pids.items()}
+
+
+def used_between(before, after):
+    """Seconds of CPU per process between two readings (a thread that ended meanwhile is left out)."""
+    return {name: {k: sum(ms - before[name][k].get(t, 0.0) for t, ms in threads.items()) / 1000
+                   for k, threads in after[name].items()} for name in after}
+
+
+def show_cpu(title, used, against):
+    total = {name: u["ui"] + u["web"] for name, u in used.items()}
+    print(title)
+    for name, u in used.items():
+        network = f", network process {u['network']:.2f} s" if "network" in u else ""
+        print(f"  {name:21} UI process {u['ui']:.2f} s + web process {u['web']:.2f} s = {total[name]:.2f} s CPU{network}")
+    for floor, target in against:
+        ratio = total["product"] / max(total[floor], TICK_SECONDS)
+        print(f"  CPU ratio to the {floor} {ratio:.2f} (target <= {target})")
+
+
+def show_requests(title, counts, seconds, also=None):
+    print(title)
+    mismatched = False
+    for path in sorted(set(counts) | set(POLLS) | set(also or {})):
+        low, high = expected_range(POLLS.get(path, []), seconds)
+        ok = low <= counts[path] <= high
+        mismatched |= not ok
+        want = f"{low}" if low == high else f"{low} or {high}"
+        extra = f", same-requests floor {also[path]}" if also is not None else ""
+        print(f"    {path}: {counts[path]} (expected {want}){extra}{'' if ok else '  <- differs'}")
+    if mismatched:
+        print("  request counts differ from the polls' intervals")
+
+
 def main():
     host, minimal = sys.argv[1], sys.argv[2]
     seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 60
@@ -155,45 +231,56 @@ def main():
     windows = {}
     try:
         windows["product"] = Window(host, "rvb-dashboard-data ", home_template=home)
-        windows["floor"] = Window(minimal, "rvb-first-paint ")
+        windows["bare window"] = Window(minimal, "rvb-first-paint ")
         for name, window in windows.items():
             if not window.ready.wait(90):
                 raise RuntimeError(f"the {name} window never became ready")
         time.sleep(SETTLE_SECONDS)
         pids = {name: window.processes() for name, window in windows.items()}
         sim_control("DELETE", "/requests")
-        before = {name: {k: cpu_seconds(p) for k, p in procs.items() if p} for name, procs in pids.items()}
+        first_start = time.time()
+        before = cpu_of(pids)
         if os.environ.get("RVB_IDLE_BENCH_TRACE"):
             trace(pids, seconds)
         else:
             time.sleep(seconds)
-        after = {name: {k: cpu_seconds(p) for k, p in procs.items() if p} for name, procs in pids.items()}
-        log = sim_control("GET", "/requests")["items"]
+        first = used_between(before, cpu_of(pids))
+        first_log = [e for e in sim_control("GET", "/requests")["items"]]
+        first_load = load_average()
+
+        # The same-requests floor, ready before the shell's polls come round again.
+        url = floor_url(first_log, access_token(DEMO_EMAIL, DEMO_PASSWORD), POLL_CYCLE_SECONDS * 1000)
+        windows["same-requests floor"] = Window(minimal, "rvb-replay-ready ", args=[url])
+        if not windows["same-requests floor"].ready.wait(60):
+            raise RuntimeError("the same-requests floor never became ready")
+        pids["same-requests floor"] = windows["same-requests floor"].processes()
+        time.sleep(max(0.0, first_start + POLL_CYCLE_SECONDS - time.time()))
+        sim_control("DELETE", "/requests")
+        before = cpu_of(pids)
+        time.sleep(seconds)
+        second = used_between(before, cpu_of(pids))
+        second_log = sim_control("GET", "/requests")["items"]
+        replayed = list(windows["same-requests floor"].replayed)
     finally:
         for window in windows.values():
             window.close()
         shutil.rmtree(home, ignore_errors=True)
 
-    used = {name: {k: after[name][k] - before[name][k] for k in after[name]} for name in after}
-    total = {name: used[name]["ui"] + used[name]["web"] for name in used}
-    print(f"idle for {seconds} s, signed-in dashboard against the bare window, side by side (load {load_average()}):")
-    for name in ("product", "floor"):
-        u = used[name]
-        network = f", network process {u['network']:.2f} s" if "network" in u else ""
-        print(f"  {name:7} UI process {u['ui']:.2f} s + web process {u['web']:.2f} s = {total[name]:.2f} s CPU{network}")
-    ratio = total["product"] / max(total["floor"], TICK_SECONDS)
-    print(f"  CPU ratio {ratio:.2f} (target <= 2)")
-    counts = Counter(entry["path"] for entry in log)
-    print(f"  requests to the stand-in during the {seconds} s, by path (expected from the polls' intervals):")
-    mismatched = False
-    for path in sorted(set(counts) | set(POLLS)):
-        low, high = expected_range(POLLS.get(path, []), seconds)
-        ok = low <= counts[path] <= high
-        mismatched |= not ok
-        want = f"{low}" if low == high else f"{low} or {high}"
-        print(f"    {path}: {counts[path]} (expected {want}){'' if ok else '  <- differs'}")
-    if mismatched:
-        print("  request counts differ from the polls' intervals")
+    show_cpu(f"idle for {seconds} s, signed-in dashboard against the bare window, side by side (load {first_load}):",
+             first, [("bare window", 2)])
+    show_requests(f"  requests to the stand-in during the {seconds} s, by path (expected from the polls' intervals):",
+                  Counter(e["path"] for e in first_log), seconds)
+    show_cpu(f"idle for {seconds} s, {POLL_CYCLE_SECONDS} s later, against the same-requests floor and the bare window, "
+             f"side by side (load {load_average()}):", second, [("same-requests floor", 1.3), ("bare window", 2)])
+    shell = Counter(e["path"] for e in second_log if FLOOR_MARK not in e.get("query", ""))
+    floor = Counter(e["path"] for e in second_log if FLOOR_MARK in e.get("query", ""))
+    show_requests(f"  the shell's requests during these {seconds} s, by path (expected from the polls' intervals):",
+                  shell, seconds, also=floor)
+    failed = [r for r in replayed if not r or not r[0].startswith("2")]
+    print(f"  the same-requests floor replayed {len(replayed)} of the {len(first_log)} requests of the first window"
+          f"{f', {len(failed)} of them not answered 2xx' if failed else ''}")
+    if Counter(e["path"] for e in first_log) != shell:
+        print("  the shell's requests differ from the first window's, so the floor's do not match them")
 
 
 if __name__ == "__main__":

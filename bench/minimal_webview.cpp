@@ -1,6 +1,6 @@
-// The floor of the start-up and tap benchmarks: the same window with a one-line
-// page in a plain WebKitGTK web view, reporting its first paint like the host
-// does. With RVB_AUTOMATION=1 WebKitWebDriver may drive it like the host, so
+// The floor of the start-up, tap and idle benchmarks: the same window with a
+// one-line page (or the page given as its argument) in a plain WebKitGTK web
+// view, reporting its first paint like the host does. With RVB_AUTOMATION=1 WebKitWebDriver may drive it like the host, so
 // the tap benchmark can load its floor page here through the same driver.
 
 #include <gtk/gtk.h>
@@ -57,7 +57,12 @@ int main(int argc, char** argv) {
                      window);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<p>Ravelbloom</p>", "about:blank");
+  // A page to load instead of the one-line one (the idle benchmark's same-requests floor).
+  if (argc > 1) {
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  } else {
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<p>Ravelbloom</p>", "about:blank");
+  }
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

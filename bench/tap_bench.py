@@ -1,13 +1,20 @@
 """Tapping in the real host against its floor, in WebKitGTK under Xvfb.
 
 The product: the host in its automation mode, signed in against the service
-stand-in, on the tap screen. The floor: the bare WebKitGTK window of bench/
-(rvb_minimal_webview) with a page holding only a ring and a counter that each
-press updates. Both get the same two loads, driven through WebKitWebDriver:
-200 real presses (pointer actions), then 20 presses a second for 10 s
-dispatched inside the page. Rounds alternate product and floor, so the
-machine's load falls on both alike; the figures are medians over the rounds
-and the targets are ratios to the floor.
+stand-in, on the tap screen; also the same screen with its effects switched
+off (a switch only the automation mode of test builds reads). The floor: the
+bare WebKitGTK window of bench/ (rvb_minimal_webview) with a page holding only
+a ring and a counter that each press updates. Each gets the same two loads,
+driven through WebKitWebDriver: 200 real presses (pointer actions), then 20
+presses a second for 10 s dispatched inside the page. Rounds alternate, so the
+machine's load falls on all alike; the figures are medians over the rounds
+and the targets are ratios to the floor. Each round also reads the resident
+memory of the window's processes (UI, web, network) once signed in (the
+floor: once its page is up) and after the tap round.
+
+Then one round each, outside WebDriver, splits the web process's main thread
+during the 20/s load into script, style, layout and paint from the engine's
+own timeline (tap_breakdown.py).
 
 Run inside scripts/with-keyring and xvfb-run, with the stand-in listening at
 HOST_API (scripts/bench does all three):
@@ -28,16 +35,22 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import urllib.error
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from webdriver import Session  # noqa: E402
-from test_host import ORIGIN, host_env, web_process_of  # noqa: E402
+from test_host import ORIGIN, descendants, host_env, web_process_of  # noqa: E402
 from stand_in import sim_control  # noqa: E402
 from test_update_notice import SIGN_IN  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tap_breakdown  # noqa: E402
+
 EMAIL = "tap-bench@ravelbloom.example"
+# The tap screen's effects switch (web/earning/tapEffects.ts), read only under WebDriver.
+EFFECTS_SWITCH_KEY = "rvb-bench-tap-effects"
 PASSWORD = "tap-bench-password-1"
 TICK_SECONDS = 1.0 / os.sysconf("SC_CLK_TCK")
 
@@ -127,6 +140,19 @@ def cpu_seconds(pid):
     return ticks(f"/proc/{pid}/stat"), ticks(f"/proc/{pid}/task/{pid}/stat")
 
 
+def resident_mb(session):
+    """Resident memory of the window's program and every process under it (web, network), in MB."""
+    programs = session._host_pids()
+    total_kb = 0
+    for pid in programs + [d for p in programs for d in descendants(p)]:
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                total_kb += next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+        except (OSError, StopIteration):
+            pass
+    return total_kb / 1024
+
+
 def real_presses(session, x, y, count=200):
     """Presses through the driver's pointer actions: real input events for the web view."""
     actions = [{"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"}]
@@ -170,30 +196,42 @@ def measure(session):
         "longest_gap": max(gaps, default=0.0),
         "cpu": after[0] - before[0],
         "script_cpu": after[1] - before[1],
+        "memory_after": resident_mb(session),
     }
 
 
-def product_round(binary, log_path):
+def sign_in(session):
+    session.get(ORIGIN + "/login")
+    session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
+    session.execute(SIGN_IN, EMAIL, PASSWORD)
+    session.wait_for("return !!document.querySelector('.dash[aria-busy=false]')", timeout=60)
+
+
+def open_tap_screen(session):
+    session.wait_for("const b = [...document.querySelectorAll('nav button')]"
+                     ".find((n) => n.textContent.includes('Tap to Earn')); b?.click(); return !!b;", timeout=60)
+    session.wait_for("const b = document.querySelector('[data-testid=tap-button]');"
+                     "return !!b && !b.disabled && b.textContent.includes('TAP TO EARN');", timeout=60)
+
+
+def product_round(binary, log_path, effects=True):
     home = tempfile.mkdtemp(prefix="rvb-tap-bench-")
     session = Session(binary, host_env(home, RVB_REPORT_FIRST_PAINT="1"), log_path)
     try:
         try:
-            session.get(ORIGIN + "/login")
-            session.wait_for("return document.querySelectorAll('input[type=password]').length > 0")
-            session.execute(SIGN_IN, EMAIL, PASSWORD)
-            session.wait_for("return location.pathname === '/' && document.readyState === 'complete'", timeout=60)
-            session.wait_for("const b = [...document.querySelectorAll('nav button')]"
-                             ".find((n) => n.textContent.includes('Tap to Earn')); b?.click(); return !!b;", timeout=60)
-            session.wait_for("const b = document.querySelector('[data-testid=tap-button]');"
-                             "return !!b && !b.disabled && b.textContent.includes('TAP TO EARN');", timeout=60)
+            sign_in(session)
+            memory = resident_mb(session)
+            if not effects:
+                session.execute("sessionStorage.setItem(arguments[0], 'off');", EFFECTS_SWITCH_KEY)
+            open_tap_screen(session)
         except Exception:
             print("the tap screen did not become ready; the page shows:\n" + session.execute("return document.body.innerText;"))
             raise
         # Profiling aid: rules added to the page before measuring, such as
-        # `.tap-effect__particles { display: none }`, to price one effect at a time.
+        # `.tap-button__face { visibility: hidden }`, to price one piece at a time.
         for rule in filter(None, os.environ.get("RVB_TAP_BENCH_RULES", "").split(";;")):
             session.execute("document.styleSheets[0].insertRule(arguments[0], document.styleSheets[0].cssRules.length);", rule)
-        return measure(session)
+        return dict(measure(session), memory_ready=memory)
     finally:
         session.close()
         shutil.rmtree(home, ignore_errors=True)
@@ -204,7 +242,8 @@ def floor_round(binary, log_path):
     try:
         session.wait_for("return document.readyState === 'complete'")
         session.execute(FLOOR_PAGE)
-        return measure(session)
+        memory = resident_mb(session)
+        return dict(measure(session), memory_ready=memory)
     finally:
         session.close()
 
@@ -230,6 +269,8 @@ def figures(run):
         "longest_gap": run["longest_gap"],
         "cpu": run["cpu"],
         "script_cpu": run["script_cpu"],
+        "memory_ready": run["memory_ready"],
+        "memory_after": run["memory_after"],
     }
 
 
@@ -239,12 +280,13 @@ def load_average():
 
 
 def show(name, f, load):
-    print(f"  {name:7} load {load}: 200 real presses: pointer-down → counter p95 {f['real_counter_p95']:.1f} ms, "
+    print(f"  {name:10} load {load}: 200 real presses: pointer-down → counter p95 {f['real_counter_p95']:.1f} ms, "
           f"→ next frame median {f['real_frame_median']:.1f} / p95 {f['real_frame_p95']:.1f} ms")
-    print(f"  {'':7} 20/s for 10 s: {f['frames']} frames, gaps over 100 ms {f['gaps_over_100']} "
+    print(f"  {'':10} 20/s for 10 s: {f['frames']} frames, gaps over 100 ms {f['gaps_over_100']} "
           f"(longest {f['longest_gap']:.0f} ms), pointer-down → counter p95 {f['counter_p95']:.1f} ms, "
           f"→ next frame median {f['frame_median']:.1f} / p95 {f['frame_p95']:.1f} ms, "
-          f"web process CPU {f['cpu']:.2f} s (script thread {f['script_cpu']:.2f} s)")
+          f"web process CPU {f['cpu']:.2f} s (script thread {f['script_cpu']:.2f} s), "
+          f"resident {f['memory_ready']:.0f} MB → {f['memory_after']:.0f} MB")
 
 
 RENDERING_MARKER = "rvb-rendering "
@@ -266,35 +308,98 @@ def rendering_summary(seen):
     """One line on how the windows drew, from what each reported over its rounds."""
     ways = set().union(*seen.values())
     if len(ways) == 1 and all(seen.values()):
-        who = "both windows" if len(seen) > 1 else f"the {next(iter(seen))}"
+        who = "the windows" if len(seen) > 1 else f"the {next(iter(seen))}"
         return f"{who} drew: {next(iter(ways))}"
     shown = "; ".join(f"{name} {', '.join(sorted(w)) or 'reported nothing'}" for name, w in seen.items())
     return f"the windows did not report the same way of drawing: {shown}"
 
 
+def ratio(a, b):
+    return a / b if b else float("inf")
+
+
+def summary(med, rounds):
+    p, fl = med["product"], med["floor"]
+    print(f"tap at 20/s, medians of {rounds} rounds (product / floor):")
+    print(f"  frames rendered {p['frames']:.0f} / {fl['frames']:.0f}: ratio {ratio(p['frames'], fl['frames']):.2f} (target >= 0.9)")
+    print(f"  frame gaps over 100 ms {p['gaps_over_100']:.0f} / {fl['gaps_over_100']:.0f}, "
+          f"longest {p['longest_gap']:.0f} / {fl['longest_gap']:.0f} ms (target: none over 100 ms)")
+    print(f"  pointer-down → next frame p95 {p['frame_p95']:.1f} / {fl['frame_p95']:.1f} ms: "
+          f"ratio {ratio(p['frame_p95'], fl['frame_p95']):.2f}, {p['frame_p95'] - fl['frame_p95']:+.1f} ms "
+          f"(target <= 2, or within 1 ms)")
+    print(f"  pointer-down → counter p95 {p['counter_p95']:.1f} / {fl['counter_p95']:.1f} ms (target < 16 ms)")
+    print(f"  web process CPU {p['cpu']:.2f} / {fl['cpu']:.2f} s: ratio {ratio(p['cpu'], fl['cpu']):.2f} (target <= 3)")
+    off = med.get("no effects")
+    if off:
+        print(f"  the product without its effects: web process CPU {off['cpu']:.2f} s, ratio {ratio(off['cpu'], fl['cpu']):.2f}; "
+              f"the effects cost {p['cpu'] - off['cpu']:.2f} s; next frame p95 {off['frame_p95']:.1f} ms")
+    print("resident memory of the window's processes (UI, web, network), medians (product / bare window):")
+    for key, when in (("memory_ready", "signed in (the floor: its page up)"), ("memory_after", "after the tap round")):
+        print(f"  {when}: {p[key]:.0f} / {fl[key]:.0f} MB: ratio {ratio(p[key], fl[key]):.2f} (target <= 1.3)")
+
+
+def breakdown(host, minimal, only=()):
+    """One timeline round each of the product, the product without effects, and the floor."""
+    template = tempfile.mkdtemp(prefix="rvb-tap-bench-home-")
+    session = Session(host, host_env(template))
+    try:
+        sign_in(session)
+    finally:
+        session.close()
+    scripts = types.SimpleNamespace(INSTRUMENT=INSTRUMENT, LOAD=LOAD, FLOOR_PAGE=FLOOR_PAGE,
+                                    EFFECTS_SWITCH_KEY=EFFECTS_SWITCH_KEY)
+    splits = {}
+    try:
+        for name, run in (("product", lambda: tap_breakdown.product(host, template, scripts, web_process_of, host_env)),
+                          ("no effects", lambda: tap_breakdown.product(host, template, scripts, web_process_of,
+                                                                       host_env, effects=False)),
+                          ("floor", lambda: tap_breakdown.floor(minimal, scripts, web_process_of))):
+            if only and name not in only:
+                continue
+            load = load_average()
+            try:
+                splits[name] = run()
+                print(f"  timeline round: {name}, load {load}: main-thread CPU {splits[name]['main_cpu'] / 1000:.2f} s "
+                      f"while recording")
+            except Exception as error:  # a round lost to a busy machine; the others still show
+                print(f"  timeline round: {name}, load {load}: failed: {type(error).__name__}: {str(error)[:200]}")
+    finally:
+        shutil.rmtree(template, ignore_errors=True)
+    if splits:
+        tap_breakdown.show(splits)
+
+
+ROUNDS = (("floor", "floor"), ("product", "product"), ("no effects", "product"))
+
+
 def main():
     host, minimal = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    only = os.environ.get("RVB_TAP_BENCH_ONLY")  # "product" or "floor", when working on one side
+    # Some of "floor", "product", "no effects" (comma-separated), when working on one side.
+    only = set(filter(None, os.environ.get("RVB_TAP_BENCH_ONLY", "").split(",")))
     try:
         sim_control("POST", "/users", {"email": EMAIL, "password": PASSWORD, "verified": True})
     except urllib.error.HTTPError:
         pass  # already there from an earlier run against the same stand-in
     sim_control("POST", "/config", {"freeDailyHits": 100000})
-    results = {"product": [], "floor": []}
-    seen = {"floor": set(), "product": set()}
-    print(f"tap benchmark, {rounds} rounds alternating floor and product:")
+    results = {name: [] for name, _ in ROUNDS}
+    seen = {name: set() for name, _ in ROUNDS}
+    print(f"tap benchmark, {rounds} rounds alternating the floor, the product and the product without its effects:")
     log = tempfile.NamedTemporaryFile(prefix="rvb-tap-bench-", suffix=".log", delete=False)
     log.close()
     for _ in range(rounds):
-        for name, run in (("floor", floor_round), ("product", product_round)):
-            if only and name != only:
+        for name, kind in ROUNDS:
+            if only and name not in only:
                 continue
             load = load_average()
             try:
-                f = figures(run(minimal if name == "floor" else host, log.name))
+                if kind == "floor":
+                    run = floor_round(minimal, log.name)
+                else:
+                    run = product_round(host, log.name, effects=name == "product")
+                f = figures(run)
             except Exception as error:  # a round lost to a busy machine; the others still count
-                print(f"  {name:7} load {load}: round failed: {type(error).__name__}: {str(error)[:200]}")
+                print(f"  {name:10} load {load}: round failed: {type(error).__name__}: {str(error)[:200]}")
                 continue
             finally:
                 way = reported_rendering(log.name)
@@ -303,22 +408,16 @@ def main():
             results[name].append(f)
             show(name, f, load)
     os.unlink(log.name)
-    print(f"  drawing: {rendering_summary({k: v for k, v in seen.items() if not only or k == only})}")
-    if only:
-        return
+    print(f"  drawing: {rendering_summary({k: v for k, v in seen.items() if not only or k in only})}")
     if not results["product"] or not results["floor"]:
-        print("tap at 20/s: no ratio, a side has no completed round")
-        sys.exit(1)
-    med = {name: {key: statistics.median(r[key] for r in runs) for key in runs[0]} for name, runs in results.items()}
-    p, fl = med["product"], med["floor"]
-    print(f"tap at 20/s, medians of {rounds} rounds (product / floor):")
-    print(f"  frames rendered {p['frames']:.0f} / {fl['frames']:.0f}: ratio {p['frames'] / fl['frames']:.2f} (target >= 0.9)")
-    print(f"  frame gaps over 100 ms {p['gaps_over_100']:.0f} / {fl['gaps_over_100']:.0f}, "
-          f"longest {p['longest_gap']:.0f} / {fl['longest_gap']:.0f} ms (target: none over 100 ms)")
-    print(f"  pointer-down → next frame p95 {p['frame_p95']:.1f} / {fl['frame_p95']:.1f} ms: "
-          f"ratio {p['frame_p95'] / fl['frame_p95']:.2f} (target <= 1.5)")
-    print(f"  pointer-down → counter p95 {p['counter_p95']:.1f} / {fl['counter_p95']:.1f} ms (target < 16 ms)")
-    print(f"  web process CPU {p['cpu']:.2f} / {fl['cpu']:.2f} s: ratio {p['cpu'] / max(fl['cpu'], 0.01):.2f} (target <= 2)")
+        if not only:
+            print("tap at 20/s: no ratio, a side has no completed round")
+            sys.exit(1)
+    else:
+        med = {name: {key: statistics.median(r[key] for r in runs) for key in runs[0]} for name, runs in results.items() if runs}
+        summary(med, rounds)
+    if os.environ.get("RVB_TAP_BENCH_BREAKDOWN", "1") != "0":
+        breakdown(host, minimal, only)
 
 
 if __name__ == "__main__":

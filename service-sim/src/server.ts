@@ -125,18 +125,18 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
       const path = url.pathname.slice('/api'.length) || '/';
       const method = req.method ?? 'GET';
       if (url.pathname.startsWith(MEDIA_PREFIX)) {
-        logRequest(method, path, await serveMedia(req, res, url.pathname));
+        logRequest(method, path, url.search, await serveMedia(req, res, url.pathname));
         return;
       }
       const fault = decideFault(sim.state.failures, method, path);
       if (fault.delayMs) await new Promise((done) => setTimeout(done, fault.delayMs));
       if (fault.effect === 'refuse') {
         req.socket.destroy();
-        logRequest(method, path, 0, 'refused');
+        logRequest(method, path, url.search, 0, 'refused');
         return;
       }
       const status = await dispatch(api, req, res, path, url, fault);
-      logRequest(method, path, status, FAULT_LOG_NAMES[fault.effect] ?? (fault.delayMs ? 'delayed' : undefined));
+      logRequest(method, path, url.search, status, FAULT_LOG_NAMES[fault.effect] ?? (fault.delayMs ? 'delayed' : undefined));
       return;
     }
     if (isControl && url.pathname === '/__sim/outage' && req.method === 'POST') {
@@ -160,8 +160,8 @@ export async function startSimServer(options: SimServerOptions = {}): Promise<Si
     sendJson(res, 404, { message: 'Not found.', code: 'not_found' });
   }
 
-  function logRequest(method: string, path: string, status: number, fault?: RequestLogEntry['fault']) {
-    sim.state.requestLog.push({ method, path, status, at: sim.iso(), ...(fault ? { fault } : {}) });
+  function logRequest(method: string, path: string, query: string, status: number, fault?: RequestLogEntry['fault']) {
+    sim.state.requestLog.push({ method, path, query, status, at: sim.iso(), ...(fault ? { fault } : {}) });
     // A long demo session must not grow the log without bound.
     if (sim.state.requestLog.length > 10_000) sim.state.requestLog.splice(0, 1_000);
   }

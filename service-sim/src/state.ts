@@ -307,8 +307,18 @@ export const defaultConfig = (): SimConfig => ({
   failTapBatches: false,
 });
 
-/** One /api request as the stand-in saw it; `fault` names what a fault rule did to it (status 0: no answer was sent). */
-export interface RequestLogEntry { method: string; path: string; status: number; at: string; fault?: 'status' | 'refused' | 'answer-dropped' | 'delayed' }
+/**
+ * One /api request as the stand-in saw it: its path without /api, its query string ("" or "?…")
+ * apart, and in `fault` what a fault rule did to it (status 0: no answer was sent).
+ */
+export interface RequestLogEntry {
+  method: string;
+  path: string;
+  query: string;
+  status: number;
+  at: string;
+  fault?: 'status' | 'refused' | 'answer-dropped' | 'delayed';
+}
 
 export interface SimState {
   config: SimConfig;

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { TapScreen, type TapScreenProps } from './TapScreen';
-import { renderEarningScreen } from './testing';
+import { EFFECTS_SWITCH_KEY } from './tapEffects';
+import { recordCanvases, renderEarningScreen } from './testing';
 
 afterEach(cleanup);
 
@@ -31,13 +32,24 @@ function props(over: Partial<TapScreenProps> = {}): TapScreenProps {
 }
 
 const tapButton = () => screen.getByTestId('tap-button');
-// Burst slots are made once; a slot shows a burst once a press has started its animations.
-const liveBursts = () => [...tapButton().querySelectorAll<HTMLElement>('.tap-effect--odd, .tap-effect--even')];
 const pointerDown = (init: Record<string, unknown> = {}) =>
   fireEvent.pointerDown(tapButton(), { isPrimary: true, pointerType: 'mouse', clientX: 10, clientY: 10, ...init });
+/** Lets the effects' animation-frame loop draw one frame. */
+const nextFrame = () => act(() => vi.advanceTimersByTime(20));
 
 describe('TapScreen', () => {
-  it('taps with the primary pointer only and shows the burst and the combo', () => {
+  let canvases: ReturnType<typeof recordCanvases>;
+  beforeEach(() => {
+    vi.useFakeTimers();
+    canvases = recordCanvases();
+  });
+  afterEach(() => {
+    canvases.restore();
+    vi.useRealTimers();
+    sessionStorage.clear();
+  });
+
+  it('taps with the primary pointer only and draws the burst and the combo', () => {
     const p = props({ activeFingerCount: 2 });
     renderEarningScreen(<TapScreen {...p} />);
     expect(within(tapButton()).getByText('TAP TO EARN')).toBeInTheDocument();
@@ -46,84 +58,68 @@ describe('TapScreen', () => {
     expect(p.onTap).not.toHaveBeenCalled();
     pointerDown();
     expect(p.onTap).toHaveBeenCalledWith(2);
-    const live = liveBursts();
-    expect(live).toHaveLength(1);
-    expect(live[0].style.left).toBe('10px');
-    const particles = [...live[0].querySelectorAll<HTMLElement>('.tap-effect__particle')];
-    expect(particles).toHaveLength(8);
-    expect(new Set(particles.map((p) => p.style.transform)).size).toBe(8);
-    expect(within(live[0]).getByText('+2')).toBeInTheDocument();
+    nextFrame();
+    expect(canvases.texts()).toEqual(['+2']);
     pointerDown();
-    expect(screen.queryByText(/COMBO/)).toBeNull();
     pointerDown();
-    expect(screen.getByText('x3 COMBO')).toBeVisible();
+    nextFrame();
+    expect(canvases.texts()).toContain('x3 COMBO');
     fireEvent.keyDown(tapButton(), { key: 'Enter' });
     fireEvent.click(tapButton());
     expect(p.onTap).toHaveBeenCalledTimes(3);
   });
 
-  it('restarts the pulse and the combo badge on every press, on the same elements', () => {
+  it('draws the effects on one hidden canvas: presses add or change no element', () => {
     renderEarningScreen(<TapScreen {...props()} />);
-    let pulse: Element | null = null;
-    let pulseClass = '';
-    let comboClass = '';
-    for (let i = 1; i <= 5; i++) {
-      pointerDown();
-      const pulses = tapButton().querySelectorAll('.tap-pulse');
-      expect(pulses).toHaveLength(1);
-      if (pulse) expect(pulses[0]).toBe(pulse);
-      pulse = pulses[0];
-      // The animation switches to its other copy, which restarts it.
-      expect(pulse.className).not.toBe(pulseClass);
-      pulseClass = pulse.className;
-      const combos = tapButton().querySelectorAll('.tap-combo:not([hidden])');
-      expect(combos).toHaveLength(i >= 3 ? 1 : 0);
-      if (i >= 3) {
-        expect(combos[0].className).not.toBe(comboClass);
-        comboClass = combos[0].className;
-      }
-    }
-    expect(screen.getByText('x5 COMBO')).toBeInTheDocument();
+    const button = tapButton();
+    const canvas = button.querySelector('canvas');
+    expect(canvas).toHaveAttribute('aria-hidden', 'true');
+    const before = button.innerHTML;
+    for (let i = 0; i < 5; i++) pointerDown({ clientX: 10 + i });
+    nextFrame();
+    // Only the counter's figure changes.
+    expect(button.innerHTML.replace(/\d+/g, '#')).toBe(before.replace(/\d+/g, '#'));
+    expect(canvases.of(canvas!)?.calls.some((c) => c.op === 'drawImage')).toBe(true);
   });
 
-  it("keeps at most 24 bursts, reusing the oldest one's elements for the next press", () => {
-    renderEarningScreen(<TapScreen {...props()} />);
-    const slots = [...tapButton().querySelectorAll<HTMLElement>('.tap-effect')];
-    expect(slots).toHaveLength(24);
-    pointerDown({ clientX: 5, clientY: 7 });
-    const firstClass = slots[0].className;
-    for (let i = 2; i <= 24; i++) pointerDown({ clientX: 10 + i, clientY: 10 });
-    expect(liveBursts()).toHaveLength(24);
-    pointerDown({ clientX: 90, clientY: 80 });
-    expect([...tapButton().querySelectorAll('.tap-effect')]).toEqual(slots);
-    // The 25th press restarts the first slot's animations where it landed.
-    expect(slots[0].className).not.toBe(firstClass);
-    expect(slots[0].style.left).toBe('90px');
-    expect(slots[0].style.top).toBe('80px');
-    expect(slots[1].style.left).toBe('12px');
-  });
-
-  it('resets the combo 900 ms after the last press', () => {
-    vi.useFakeTimers();
-    try {
-      renderEarningScreen(<TapScreen {...props()} />);
-      for (let i = 0; i < 3; i++) pointerDown();
-      expect(screen.getByText('x3 COMBO')).toBeInTheDocument();
-      act(() => vi.advanceTimersByTime(899));
-      expect(screen.getByText('x3 COMBO')).toBeInTheDocument();
-      act(() => vi.advanceTimersByTime(1));
-      expect(screen.queryByText(/COMBO/)).toBeNull();
-    } finally {
-      vi.useRealTimers();
-    }
+  it('clears the pending combo timer when the screen goes away', () => {
+    const view = renderEarningScreen(<TapScreen {...props()} />);
+    const others = vi.getTimerCount();
+    for (let i = 0; i < 3; i++) pointerDown();
+    nextFrame();
+    // The combo's reset and the next frame are pending.
+    expect(vi.getTimerCount()).toBe(others + 2);
+    view.unmount();
+    expect(vi.getTimerCount()).toBe(others);
   });
 
   it('shows only what is left but counts the full finger count', () => {
     const p = props({ dashboard: freeDashboard('2'), activeFingerCount: 3, activeMultiplier: 2 });
     renderEarningScreen(<TapScreen {...p} />);
     pointerDown();
-    expect(screen.getByText('+2')).toBeInTheDocument();
+    nextFrame();
+    expect(canvases.texts()).toEqual(['+2']);
     expect(p.onTap).toHaveBeenCalledWith(3);
+  });
+
+  it.each([
+    ['under WebDriver, with the switch set', true, 'off', false],
+    ['under WebDriver, without it', true, null, true],
+    ['outside WebDriver, with the switch set', false, 'off', true],
+  ])('effects switch: %s', (_name, webdriver, value, drawn) => {
+    Object.defineProperty(navigator, 'webdriver', { value: webdriver, configurable: true });
+    try {
+      if (value) sessionStorage.setItem(EFFECTS_SWITCH_KEY, value);
+      const p = props();
+      renderEarningScreen(<TapScreen {...p} />);
+      pointerDown();
+      nextFrame();
+      expect(p.onTap).toHaveBeenCalledWith(1);
+      expect(tapButton().querySelector('canvas') !== null).toBe(drawn);
+      expect(canvases.texts()).toEqual(drawn ? ['+1'] : []);
+    } finally {
+      delete (navigator as { webdriver?: boolean }).webdriver;
+    }
   });
 
   it("shows a press's new count in the pointer-down itself, and the engine's count once it renders", () => {

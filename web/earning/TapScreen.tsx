@@ -1,6 +1,6 @@
 // The tap-to-earn tab: one large button with its energy ring and counters, and
 // a side column with the taps left, the active package and the active boosts.
-import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, type PointerEvent } from 'react';
+import { forwardRef, memo, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type PointerEvent } from 'react';
 import { Zap } from 'lucide-react';
 import { useAccountFrozen } from '../shell/frozen';
 import { useWebScreenTexts } from '../shell/texts/useWebScreenTexts';
@@ -11,7 +11,8 @@ import { MutedText } from '../shell/widgets/MutedText';
 import { SectionCard } from '../shell/widgets/SectionCard';
 import { dashboardView, shownText } from './dashboardData';
 import { formatHits, hitsLeft, minHits } from './hitCounts';
-import { COMBO_RESET_MS, effectPosition, makeEffect, MAX_EFFECTS, PARTICLES_PER_EFFECT, type TapEffect } from './tapEffects';
+import { effectPosition, effectsSwitchedOff, makeEffect, type TapEffect } from './tapEffects';
+import { EFFECTS_MARGIN, TapEffectsPainter } from './tapEffectsPainter';
 import { tapValues, type TapValues } from './tapValues';
 import type { TapEngine } from './useTapEngine';
 import './earning.css';
@@ -169,9 +170,9 @@ function TapButton({
       if (event.pointerType !== 'mouse') event.preventDefault();
       if (!values.canTap || values.shownAmount === 0n) return;
       showText(remainingRef.current, formatHits(values.remaining - values.shownAmount));
-      boxRef.current ??= event.currentTarget.getBoundingClientRect();
-      const position = effectPosition(event.clientX, event.clientY, boxRef.current);
-      effectsRef.current?.press(makeEffect(position, values.shownAmount, Date.now(), Math.random), comboText);
+      const box = (boxRef.current ??= event.currentTarget.getBoundingClientRect());
+      const position = effectPosition(event.clientX, event.clientY, box);
+      effectsRef.current?.press(makeEffect(position, values.shownAmount, Date.now(), Math.random), comboText, box);
       onTap(values.tapsPerPress);
     },
     [values.canTap, values.remaining, values.shownAmount, values.tapsPerPress, onTap, comboText],
@@ -212,123 +213,57 @@ function TapButton({
   );
 }
 
+/**
+ * Replaces a figure's text. A new text node (not an edit of the old one's
+ * data) makes the engine draw the figure in a frame of its own at once; an
+ * edited node waits for the next display tick, 7 ms later on average.
+ */
 function showText(element: HTMLElement | null, text: string) {
   if (element && element.textContent !== text) element.textContent = text;
 }
 
 interface TapEffectsHandle {
-  press(effect: TapEffect, comboText: string): void;
+  press(effect: TapEffect, comboText: string, box: { width: number; height: number }): void;
 }
-
-/** One of two classes running the same animation, alternating with each count, so each change restarts it. */
-function restartClass(base: string, count: number): string {
-  return `${base}--${count % 2 === 0 ? 'even' : 'odd'}`;
-}
-
-const BURST_SLOTS = Array.from({ length: MAX_EFFECTS }, (_, i) => i);
-const PARTICLE_SLOTS = Array.from({ length: PARTICLES_PER_EFFECT }, (_, i) => i);
 
 /**
- * The pulse, the combo badge and a fixed pool of burst slots, made once. A press
- * reuses the oldest slot and restarts its animations by switching between two
- * copies of them, all on the elements directly: the engine keeps the same
- * composited layers from press to press and React re-renders nothing for them.
+ * The pulse, the bursts and the combo badge, painted on one canvas by one
+ * animation-frame loop that stops when nothing moves: a press changes no
+ * element and renders nothing here, and a frame costs the engine one repaint
+ * of the square the canvas changed.
  */
 const TapEffects = memo(
   forwardRef<TapEffectsHandle>(function TapEffects(_props, ref) {
-    const pulseRef = useRef<HTMLSpanElement>(null);
-    const comboRef = useRef<HTMLSpanElement>(null);
-    const slotsRef = useRef<(HTMLSpanElement | null)[]>([]);
-    const counts = useRef({ presses: 0, combo: 0, timer: null as ReturnType<typeof setTimeout> | null });
+    const canvasRef = useRef<HTMLCanvasElement>(null);
+    const painterRef = useRef<TapEffectsPainter | null>(null);
+    const [off] = useState(effectsSwitchedOff);
 
-    useEffect(
-      () => () => {
-        if (counts.current.timer !== null) clearTimeout(counts.current.timer);
-      },
-      [],
-    );
+    useEffect(() => {
+      const canvas = canvasRef.current;
+      if (!canvas) return undefined;
+      const painter = new TapEffectsPainter(canvas);
+      painterRef.current = painter;
+      return () => {
+        // Also clears a pending combo timer.
+        painter.dispose();
+        painterRef.current = null;
+      };
+    }, []);
 
     useImperativeHandle(
       ref,
       () => ({
-        press(effect, comboText) {
-          const c = counts.current;
-          c.presses += 1;
-          c.combo += 1;
-          const pulse = pulseRef.current;
-          if (pulse) pulse.className = `tap-pulse ${restartClass('tap-pulse', c.presses)}`;
-          showCombo(comboRef.current, c.combo, comboText);
-          if (c.timer !== null) clearTimeout(c.timer);
-          c.timer = setTimeout(() => {
-            c.combo = 0;
-            c.timer = null;
-            showCombo(comboRef.current, 0, comboText);
-          }, COMBO_RESET_MS);
-          // The 25th burst in flight takes the oldest one's slot.
-          // Each slot alternates its own copies, by how many times it has been used.
-          const slot = slotsRef.current[(c.presses - 1) % MAX_EFFECTS];
-          if (slot) startBurst(slot, effect, Math.floor((c.presses - 1) / MAX_EFFECTS));
+        press(effect, comboText, box) {
+          painterRef.current?.press(effect, `+${formatHits(effect.amount)}`, comboText, box);
         },
       }),
       [],
     );
 
-    return (
-      <>
-        <span ref={pulseRef} className="tap-pulse" aria-hidden />
-        {BURST_SLOTS.map((i) => (
-          <span
-            key={i}
-            ref={(el) => {
-              slotsRef.current[i] = el;
-            }}
-            className="tap-effect"
-            aria-hidden
-          >
-            <span className="tap-effect__ripple">
-              <svg viewBox="0 0 48 48">
-                <circle cx="24" cy="24" r="23.5" />
-              </svg>
-            </span>
-            <span className="tap-effect__particles">
-              {PARTICLE_SLOTS.map((j) => (
-                <span key={j} className="tap-effect__particle" />
-              ))}
-            </span>
-            <span className="tap-effect__value" />
-          </span>
-        ))}
-        <span ref={comboRef} className="tap-combo" hidden />
-      </>
-    );
+    if (off) return null;
+    return <canvas ref={canvasRef} className="tap-effects" width={0} height={0} style={{ left: -EFFECTS_MARGIN, top: -EFFECTS_MARGIN }} aria-hidden />;
   }),
 );
-
-function showCombo(badge: HTMLSpanElement | null, combo: number, comboText: string) {
-  if (!badge) return;
-  if (combo < 3) {
-    badge.hidden = true;
-    badge.textContent = '';
-    return;
-  }
-  badge.hidden = false;
-  badge.textContent = `x${combo} ${comboText}`;
-  badge.className = `tap-combo ${restartClass('tap-combo', combo)}`;
-}
-
-function startBurst(slot: HTMLSpanElement, effect: TapEffect, use: number) {
-  slot.style.left = `${effect.x}px`;
-  slot.style.top = `${effect.y}px`;
-  // The particles sit at their final offsets; their box grows from the centre to them.
-  const particles = slot.children[1]?.children ?? [];
-  effect.particles.forEach((p, i) => {
-    const particle = particles[i] as HTMLElement | undefined;
-    if (particle) particle.style.transform = `translate(${p.dx.toFixed(1)}px, ${p.dy.toFixed(1)}px)`;
-  });
-  const value = slot.children[2];
-  if (value) value.textContent = `+${formatHits(effect.amount)}`;
-  slot.className = `tap-effect ${restartClass('tap-effect', use)}`;
-}
 
 const TapSideColumn = memo(function TapSideColumn({
   dashboard,

@@ -34,12 +34,14 @@ gboolean run_task(gpointer data) {
 void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
 // WebKit starts a remote inspector server for every view when these are set.
-// WebKitWebDriver reaches the test-only automation mode through the first, so
-// that mode keeps it; nothing else does in a release build.
+// WebKitWebDriver reaches the test-only automation mode through the first, and
+// the tap benchmark reads the engine's timeline through the second, so that
+// mode keeps them (it hands the page to its driver anyway); nothing else does
+// in a release build.
 void honour_inspector_switches_of_debug_builds_only(bool automation) {
-  if (RVB_DEVELOPER_TOOLS) return;
+  if (RVB_DEVELOPER_TOOLS || automation) return;
   g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
-  if (!automation) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
 }
 
 #if RVB_TEST_SWITCHES
