@@ -203,8 +203,8 @@ def show_cpu(title, used, against):
     total = {name: u["ui"] + u["web"] for name, u in used.items()}
     print(title)
     for name, u in used.items():
-        network = f", network process {u['network']:.2f} s" if "network" in u else ""
-        print(f"  {name:21} UI process {u['ui']:.2f} s + web process {u['web']:.2f} s = {total[name]:.2f} s CPU{network}")
+        network = f", network process {u['network']:.3f} s" if "network" in u else ""
+        print(f"  {name:21} UI process {u['ui']:.3f} s + web process {u['web']:.3f} s = {total[name]:.3f} s CPU{network}")
     for floor, target in against:
         ratio = total["product"] / max(total[floor], TICK_SECONDS)
         print(f"  CPU ratio to the {floor} {ratio:.2f} (target <= {target})")
