@@ -100,21 +100,20 @@ class WindowEdgesTest(SeededStandIn, HostTest):
         session.get(ORIGIN + "/help")
         session.wait_for("return !!document.querySelector('a[title=faq]')")
 
-    def assert_still_on(self, session, url):
-        self.assertEqual(session.url(), url)
-        self.assertTrue(session.execute(SHOWS_HELP, url) if url.endswith("/help") else True)
+    def assert_still_on_help(self, session):
+        self.assertEqual(session.url(), ORIGIN + "/help")
+        self.assertTrue(session.execute(SHOWS_HELP, ORIGIN + "/help"))
 
     def test_outside_addresses_go_to_the_default_handler_and_the_window_stays_on_the_ui(self):
         session = self.session()
         self.open_help(session)
-        help_url = ORIGIN + "/help"
         expected = []
 
         def opens(action, url):
             action()
             expected.append(url)
             self.assertEqual(read_lines(self.record, len(expected)), expected)
-            self.assert_still_on(session, help_url)
+            self.assert_still_on_help(session)
 
         opens(lambda: session.click("a[title=faq]"), "https://ravelbloom.example/faq")
         # A site that cannot be reached leaves no engine error page behind.

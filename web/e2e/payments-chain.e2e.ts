@@ -121,6 +121,15 @@ const INSUFFICIENT_FUNDS: WalletError = { code: -32000, message: 'insufficient f
 const UNSUPPORTED: WalletError = { code: 4200, message: 'The method "eth_sendTransaction" is not supported by this wallet.' };
 const BALANCE_TEXT = 'Your wallet does not have enough balance to complete this payment.';
 const GENERIC_TEXT = 'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
+/** A connected wallet on a fresh BNB Smart Chain intent whose `method` answers `failure`. */
+async function payingWithFailure(account: number, amount: string, method: string, failure: WalletError, options: Pick<TestWalletOptions, 'walletSendTransaction'> = {}) {
+  const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: amount });
+  const { page, wallet, dialog } = await openPaymentDialog(account, intent.id, options);
+  await connectTestWallet(page);
+  wallet.fail(method, failure);
+  return { intent, wallet, dialog };
+}
+
 const sends = (wallet: TestWallet) => wallet.calls.map((call) => call.method).filter((m) => m === 'eth_sendTransaction' || m === 'wallet_sendTransaction');
 
 describe('one send per press of "Pay Now"', () => {
@@ -129,10 +138,7 @@ describe('one send per press of "Pay Now"', () => {
     ['-32000 insufficient funds, from a wallet that would send again through wallet_sendTransaction', 5, '6.5', 'sends', INSUFFICIENT_FUNDS, BALANCE_TEXT],
     ['4200 for eth_sendTransaction itself', 6, '8.125', 'sends', UNSUPPORTED, GENERIC_TEXT],
   ] as const)('%s: one send and its text; the next press sends once more and pays', async (_name, account, amount, walletSendTransaction, failure, text) => {
-    const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: amount });
-    const { page, wallet, dialog } = await openPaymentDialog(account, intent.id, { walletSendTransaction });
-    await connectTestWallet(page);
-    wallet.fail('eth_sendTransaction', failure);
+    const { intent, wallet, dialog } = await payingWithFailure(account, amount, 'eth_sendTransaction', failure, { walletSendTransaction });
     await env.sim.clearRequests();
 
     await dialog.getByRole('button', { name: 'Pay Now' }).click();
@@ -164,10 +170,7 @@ describe('a wallet failure that the wallet library wraps reads as what failed, n
     ['adding the chain', 7, '1.5', 'wallet_addEthereumChain', BAD_CHAIN, NETWORK_TEXT],
     ['the authorization signature', 7, '1.75', 'personal_sign', INTERNAL, GENERIC_TEXT],
   ] as const)('%s', async (_name, account, amount, method, failure, text) => {
-    const intent = await env.sim.createPaymentIntent({ chainKey: 'bsc', expectedAmount: amount });
-    const { page, wallet, dialog } = await openPaymentDialog(account, intent.id);
-    await connectTestWallet(page);
-    wallet.fail(method, failure);
+    const { wallet, dialog } = await payingWithFailure(account, amount, method, failure);
 
     await dialog.getByRole('button', { name: 'Pay Now' }).click();
     expect(await dialog.getByRole('alert').textContent({ timeout: 30_000 })).toBe(text);

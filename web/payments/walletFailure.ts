@@ -3,12 +3,10 @@
 // The wallet library's own errors carry its multi-line wording ("Details: …",
 // "Version: viem@…"), which never reaches the user: they read as what failed.
 import { BaseError, InsufficientFundsError } from 'viem';
+import { PAYMENT_FALLBACK, WALLET_NETWORK_FAILURE } from '../shell/errors/failureText';
 import { hasWalletErrorCode } from './chainSwitch';
 
 const USER_REJECTED = 4001;
-const NETWORK_FAILURE = 'Wallet network error. Switch to the required network and try again.';
-const PAYMENT_FAILURE =
-  'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
 
 /** A failure while bringing the wallet onto the payment's chain. */
 export class ChainSwitchFailure extends Error {
@@ -22,11 +20,11 @@ export function walletFailure(error: unknown): unknown {
   if (hasWalletErrorCode(error, USER_REJECTED)) return new Error('User rejected the request.');
   if (error instanceof ChainSwitchFailure) {
     const inner = walletFailure(error.cause);
-    return inner instanceof Error && !(error.cause instanceof BaseError) ? inner : new Error(NETWORK_FAILURE);
+    return inner instanceof Error && !(error.cause instanceof BaseError) ? inner : new Error(WALLET_NETWORK_FAILURE);
   }
   if (error instanceof BaseError) {
     const short = /insufficient funds/i.test(error.message) || error.walk((e) => e instanceof InsufficientFundsError);
-    return short ? new Error('insufficient funds') : new Error(PAYMENT_FAILURE);
+    return short ? new Error('insufficient funds') : new Error(PAYMENT_FALLBACK);
   }
   if (error instanceof Error) return error;
   const message = (error as { message?: unknown } | null)?.message;

@@ -6,8 +6,9 @@
 import { isApiError } from '../../client/ApiError';
 import { endsSession } from '../../client/messages';
 
-const PAYMENT_FALLBACK =
+export const PAYMENT_FALLBACK =
   'Payment could not be completed. Check your wallet, network, and token balance, then try again.';
+export const WALLET_NETWORK_FAILURE = 'Wallet network error. Switch to the required network and try again.';
 
 const RULES: ReadonlyArray<{ needles: readonly string[]; text: string }> = [
   {
@@ -17,7 +18,7 @@ const RULES: ReadonlyArray<{ needles: readonly string[]; text: string }> = [
   { needles: ['insufficient funds'], text: 'Your wallet does not have enough balance to complete this payment.' },
   {
     needles: ['wrong network', 'switching network'],
-    text: 'Wallet network error. Switch to the required network and try again.',
+    text: WALLET_NETWORK_FAILURE,
   },
   {
     needles: ['origin not allowed'],
